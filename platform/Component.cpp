@@ -1,0 +1,69 @@
+#include "Component.h"
+
+#include "SysUtils.h"
+
+#include <algorithm>
+#include <climits>
+
+bool TPropertyValue::AsBoolean() const
+{
+    if (Kind == Identifier && (Text == "True" || Text == "False"))
+        return Text == "True";
+    throw Exception("True or False expected, not " + Text);
+}
+
+int TPropertyValue::AsInteger() const
+{
+    if (Kind != Integer || Number < INT_MIN || Number > INT_MAX)
+        throw Exception("Whole number expected");
+    return static_cast<int>(Number);
+}
+
+TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner)
+{
+    if (FOwner)
+        FOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent()
+{
+    while (!FComponents.empty()) {
+        TComponent* Last = FComponents.back();
+        delete Last;  // its destructor removes it from this list
+    }
+    if (FOwner)
+        FOwner->RemoveComponent(this);
+}
+
+TComponent* TComponent::FindComponent(const AnsiString& ComponentName) const
+{
+    for (TComponent* Component : FComponents)
+        if (Component->Name == ComponentName)
+            return Component;
+    return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* Component)
+{
+    FComponents.push_back(Component);
+}
+
+void TComponent::RemoveComponent(TComponent* Component)
+{
+    FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), Component), FComponents.end());
+}
+
+void TComponent::SetProperty(const AnsiString& PropertyName, const TPropertyValue&)
+{
+    throw Exception("Unknown property " + PropertyName + " of " + Name);
+}
+
+void TComponent::SetEvent(const AnsiString& EventName, const TNotifyEvent&)
+{
+    throw Exception("Unknown event " + EventName + " of " + Name);
+}
+
+void TComponent::InsertChild(TComponent* Child)
+{
+    throw Exception(Child->Name + " cannot be placed in " + Name);
+}

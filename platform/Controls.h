@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Component.h"
+#include "SysUtils.h"
+
+class QWidget;
+
+// A property in the class library's style: reading and assigning go through the owner's getter
+// and setter, so `Label->Caption = Text` reads as it does in the rest of the system.
+template <class Owner, class T, T (Owner::*Get)() const, void (Owner::*Set)(const T&)>
+class TProperty {
+public:
+    explicit TProperty(Owner* AOwner) : FOwner(AOwner) {}
+    TProperty(const TProperty&) = delete;
+    operator T() const { return (FOwner->*Get)(); }
+    TProperty& operator=(const T& Value)
+    {
+        (FOwner->*Set)(Value);
+        return *this;
+    }
+    TProperty& operator=(const TProperty& Other) { return *this = static_cast<T>(Other); }
+
+private:
+    Owner* FOwner;
+};
+
+enum TAlign { alNone, alClient };
+enum TCursor { crDefault, crHandPoint };
+
+// Calls a handler of the system where the toolkit calls into the layer: nothing may pass back
+// into the toolkit, so a failure goes to the application's error box and the program goes on.
+void DispatchEvent(const TNotifyEvent& Handler, TObject* Sender);
+void DispatchCall(const std::function<void()>& Call);
+
+// A visible control: a component with a widget, a place in its parent and a font.
+class TControl : public TComponent {
+public:
+    TControl(TComponent* AOwner, QWidget* Widget);
+    ~TControl() override;
+
+    QWidget* Widget() const { return FWidget; }
+    // Where nested controls go: the widget itself, or a client area inside it.
+    virtual QWidget* ClientWidget() const { return FWidget; }
+
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+
+    void SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value) override;
+    void InsertChild(TComponent* Child) override;
+
+protected:
+    // Fills the parent's client area and follows its size.
+    void AlignToClient();
+
+private:
+    QWidget* FWidget;  // deleted with the control unless the toolkit deleted it with its parent
+};

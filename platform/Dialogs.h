@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Component.h"
+
+// The common part of the open and the save dialog: the toolkit's own file dialog, so it looks and
+// behaves the same on every desktop. Each dialog offers the file name last chosen in it again.
+class TFileDialog : public TComponent {
+public:
+    enum TKind { OpenFile, SaveFile };
+    TFileDialog(TComponent* AOwner, TKind Kind);
+
+    AnsiString FileName;
+    AnsiString Filter;      // "Description|*.ext" pairs, separated by '|'
+    AnsiString DefaultExt;  // "*.txt" or "txt": added to a name typed without an extension
+    int FilterIndex = 1;
+
+    // Runs the dialog modally; false when the user cancels.
+    bool Execute();
+
+    void SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value) override;
+
+private:
+    TKind FKind;
+};
+
+class TOpenDialog : public TFileDialog {
+public:
+    explicit TOpenDialog(TComponent* AOwner) : TFileDialog(AOwner, OpenFile) {}
+};
+
+class TSaveDialog : public TFileDialog {
+public:
+    explicit TSaveDialog(TComponent* AOwner) : TFileDialog(AOwner, SaveFile) {}
+};

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "Controls.h"
+
+#include <map>
+#include <new>
+#include <string>
+
+class QEventLoop;
+class QMainWindow;
+class TButton;
+class TForm;
+class TMainMenu;
+
+enum TBorderStyle { bsSizeable, bsSingle, bsDialog };
+enum TPosition { poDesigned, poScreenCenter };
+
+const int mrNone = 0;
+const int mrOk = 1;
+const int mrCancel = 2;
+
+// What the form reader needs to know of a form class: its name in the form resource, and its
+// published fields and handlers, which it binds by name.
+class TFormClass {
+public:
+    explicit TFormClass(const char* AClassName) : ClassName(AClassName) {}
+
+    AnsiString ClassName;
+    std::map<std::string, std::function<bool(TForm&, TComponent*)>> Fields;
+    std::map<std::string, std::function<TNotifyEvent(TForm&)>> Handlers;
+};
+
+template <class F>
+class TFormClassOf : public TFormClass {
+public:
+    explicit TFormClassOf(const char* AClassName) : TFormClass(AClassName) {}
+
+    template <class C>
+    TFormClassOf& Field(const char* Name, C* F::*Member)
+    {
+        Fields[Name] = [Member](TForm& Form, TComponent* Component) {
+            C* Typed = dynamic_cast<C*>(Component);
+            if (Typed)
+                static_cast<F&>(Form).*Member = Typed;
+            return Typed != nullptr;
+        };
+        return *this;
+    }
+
+    TFormClassOf& Handler(const char* Name, void (F::*Method)(TObject*))
+    {
+        Handlers[Name] = [Method](TForm& Form) {
+            F* Self = &static_cast<F&>(Form);
+            return TNotifyEvent([Self, Method](TObject* Sender) { (Self->*Method)(Sender); });
+        };
+        return *this;
+    }
+};
+
+// A top-level window built from its form resource.
+class TForm : public TControl {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    // Makes the form visible as the active window; OnShow runs before it appears. Showing a shown
+    // form only brings it to the front.
+    void Show();
+    // Runs OnHide and hides the form; hiding a hidden form does nothing.
+    void Hide();
+    // The main form's close ends the application without hiding it; any other form is hidden.
+    void Close();
+    // Shows the form modally and returns its modal result once it is set.
+    int ShowModal();
+    bool Visible() const { return FVisible; }
+    bool Modal() const { return FModalLoop != nullptr; }
+
+    int GetModalResult() const { return FModalResult; }
+    void SetModalResult(const int& Result);
+    TProperty<TForm, int, &TForm::GetModalResult, &TForm::SetModalResult> ModalResult{this};
+
+    AnsiString GetCaption() const;
+    void SetCaption(const AnsiString& Text);
+    TProperty<TForm, AnsiString, &TForm::GetCaption, &TForm::SetCaption> Caption{this};
+
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+
+    QMainWindow* Window() const;
+    QWidget* ClientWidget() const override { return FClient; }
+    int ClientWidth() const;
+    int ClientHeight() const;
+
+    // Hides the window on the screen without any event: the first step of the exit processing.
+    void HideOnScreen();
+    // Called by the window when the close box or the window manager closes it.
+    void CloseRequested();
+    // Called by the window for Enter: the default button is pressed.
+    void PressDefaultButton();
+
+    void SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value) override;
+    void SetEvent(const AnsiString& EventName, const TNotifyEvent& Handler) override;
+    void Loaded() override;
+
+private:
+    void ApplyBorderStyle();
+    void CenterOnScreen();
+
+    QWidget* FClient;
+    bool FVisible = false;
+    bool FShownBefore = false;
+    int FModalResult = mrNone;
+    QEventLoop* FModalLoop = nullptr;
+    TBorderStyle FBorderStyle = bsSizeable;
+    TPosition FPosition = poDesigned;
+    AnsiString FMenuName;
+    int FClientWidth = 0;
+    int FClientHeight = 0;
+};
+
+// Builds the form's components from its resource and binds them; defined in FormReader.cpp.
+void ReadForm(TForm& Form, const TFormClass& Class);
+
+// The application object: its title, its windows, the message loop and the error box.
+class TApplication : public TComponent {
+public:
+    TApplication();
+
+    void Initialize() {}
+    AnsiString Title;
+
+    // Sets Reference before the form's construction runs and back to null if it fails.
+    template <class F>
+    void CreateForm(F*& Reference);
+    TForm* MainForm() const { return FMainForm; }
+
+    // Shows the main form, then runs the message loop until Terminate.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+
+    void HandleException(const Exception& Failure);
+    void ShowException(const Exception& Failure);
+
+private:
+    void FormCreated(TForm* Form);
+
+    TForm* FMainForm = nullptr;
+    bool FTerminated = false;
+};
+
+extern TApplication* Application;
+
+template <class F>
+void TApplication::CreateForm(F*& Reference)
+{
+    void* Memory = ::operator new(sizeof(F));
+    Reference = static_cast<F*>(Memory);
+    try {
+        new (Memory) F(this);
+    } catch (...) {
+        ::operator delete(Memory);
+        Reference = nullptr;
+        throw;
+    }
+    try {
+        ReadForm(*Reference, F::FormClass());
+    } catch (...) {
+        delete Reference;
+        Reference = nullptr;
+        throw;
+    }
+    FormCreated(Reference);
+}
+
+// The text of the error box for a message: a full stop is added when the message is not empty
+// and its last byte is greater than '.'.
+AnsiString ErrorBoxText(const AnsiString& Message);
+
+// Sets the layer up for a process (the toolkit and the application object) and, at the end, runs
+// the exit processing: windows hidden on the screen, then destroyed last-created first.
+void InitializePlatform(int& argc, char** argv);
+void FinalizePlatform();

@@ -1,0 +1,130 @@
+#include "StdCtrls.h"
+
+#include "Forms.h"
+#include "QtConvert.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTextOption>
+
+class TLabelWidget : public QWidget {
+public:
+    explicit TLabelWidget(TLabel* Label) : FLabel(Label) {}
+
+    QString Text;
+    bool WordWrap = false;
+
+    QTextOption Options() const
+    {
+        QTextOption Option(Qt::AlignLeft | Qt::AlignTop);
+        Option.setTabStopDistance(8.0 * fontMetrics().averageCharWidth());
+        Option.setWrapMode(WordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+        return Option;
+    }
+
+    QSize TextSize() const
+    {
+        const int TabStop = 8 * fontMetrics().averageCharWidth();
+        return fontMetrics().size(Qt::TextSingleLine | Qt::TextExpandTabs, Text, TabStop);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter Painter(this);
+        Painter.setPen(palette().color(QPalette::WindowText));
+        Painter.drawText(QRectF(rect()), Text, Options());
+    }
+
+    void mouseReleaseEvent(QMouseEvent* Event) override
+    {
+        if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint()))
+            DispatchEvent(FLabel->OnClick, FLabel);
+    }
+
+private:
+    TLabel* FLabel;
+};
+
+TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, new TLabelWidget(this))
+{
+    FLabel = static_cast<TLabelWidget*>(Widget());
+}
+
+void TLabel::SetCaption(const AnsiString& Text)
+{
+    if (Text == FCaption)
+        return;
+    FCaption = Text;
+    FLabel->Text = ToQString(Text);
+    FitToCaption();
+    FLabel->update();
+}
+
+void TLabel::FitToCaption()
+{
+    if (FAutoSize && !FWordWrap)
+        FLabel->resize(FLabel->TextSize());
+}
+
+void TLabel::SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value)
+{
+    if (PropertyName == "Caption")
+        Caption = Value.Text;
+    else if (PropertyName == "AutoSize")
+        FAutoSize = Value.AsBoolean();
+    else if (PropertyName == "WordWrap")
+        FLabel->WordWrap = FWordWrap = Value.AsBoolean();
+    else
+        TControl::SetProperty(PropertyName, Value);
+}
+
+void TLabel::SetEvent(const AnsiString& EventName, const TNotifyEvent& Handler)
+{
+    if (EventName == "OnClick")
+        OnClick = Handler;
+    else
+        TControl::SetEvent(EventName, Handler);
+}
+
+void TLabel::Loaded()
+{
+    FitToCaption();  // the font is known only now
+}
+
+TButton::TButton(TComponent* AOwner) : TControl(AOwner, new QPushButton)
+{
+    FButton = static_cast<QPushButton*>(Widget());
+    QObject::connect(FButton, &QPushButton::clicked, [this] { DispatchCall([this] { Click(); }); });
+}
+
+void TButton::Click()
+{
+    if (OnClick)
+        OnClick(this);
+    if (ModalResult != mrNone)
+        if (auto* Form = dynamic_cast<TForm*>(Owner()))
+            Form->ModalResult = ModalResult;
+}
+
+void TButton::SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value)
+{
+    if (PropertyName == "Caption")
+        FButton->setText(ToQString(Value.Text));
+    else if (PropertyName == "Default") {
+        FDefault = Value.AsBoolean();
+        FButton->setDefault(FDefault);
+    } else if (PropertyName == "ModalResult")
+        ModalResult = Value.AsInteger();
+    else
+        TControl::SetProperty(PropertyName, Value);
+}
+
+void TButton::SetEvent(const AnsiString& EventName, const TNotifyEvent& Handler)
+{
+    if (EventName == "OnClick")
+        OnClick = Handler;
+    else
+        TControl::SetEvent(EventName, Handler);
+}

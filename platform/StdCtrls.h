@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Controls.h"
+
+class TLabelWidget;
+class QPushButton;
+
+// A line of text that sizes itself to its caption (unless it wraps), with tab stops every eight
+// average character widths from its left edge.
+class TLabel : public TControl {
+public:
+    explicit TLabel(TComponent* AOwner);
+
+    AnsiString GetCaption() const { return FCaption; }
+    // Does nothing when the caption already holds exactly these bytes.
+    void SetCaption(const AnsiString& Text);
+    TProperty<TLabel, AnsiString, &TLabel::GetCaption, &TLabel::SetCaption> Caption{this};
+
+    TNotifyEvent OnClick;
+
+    void SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value) override;
+    void SetEvent(const AnsiString& EventName, const TNotifyEvent& Handler) override;
+    void Loaded() override;
+
+private:
+    void FitToCaption();
+
+    AnsiString FCaption;
+    bool FAutoSize = true;
+    bool FWordWrap = false;
+    TLabelWidget* FLabel;
+};
+
+// A push button; one with a modal result closes its modal form with that result.
+class TButton : public TControl {
+public:
+    explicit TButton(TComponent* AOwner);
+
+    bool Default() const { return FDefault; }
+    int ModalResult = 0;
+    TNotifyEvent OnClick;
+    // Presses the button as the user does.
+    void Click();
+
+    void SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value) override;
+    void SetEvent(const AnsiString& EventName, const TNotifyEvent& Handler) override;
+
+private:
+    bool FDefault = false;
+    QPushButton* FButton;
+};

@@ -1,0 +1,25 @@
+#include "SysUtils.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+EOutOfMemory::EOutOfMemory() : Exception("Out of memory") {}
+
+AnsiString Format(const char* FormatText, ...)
+{
+    va_list Args;
+    va_start(Args, FormatText);
+    va_list Measure;
+    va_copy(Measure, Args);
+    const int Needed = std::vsnprintf(nullptr, 0, FormatText, Measure);
+    va_end(Measure);
+    if (Needed <= 0) {
+        va_end(Args);
+        return AnsiString();
+    }
+    std::string Result(static_cast<size_t>(Needed), '\0');
+    std::vsnprintf(Result.data(), Result.size() + 1, FormatText, Args);
+    va_end(Args);
+    return AnsiString(std::move(Result));
+}
