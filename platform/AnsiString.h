@@ -29,3 +29,8 @@ public:
 private:
     std::shared_ptr<const std::string> FData;  // null for the empty string
 };
+
+inline AnsiString operator+(const char* Left, const AnsiString& Right)
+{
+    return AnsiString(Left) + Right;
+}
