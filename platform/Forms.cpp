@@ -57,6 +57,8 @@ TForm::~TForm()
     // The hide event of a visible form runs before its destruction (see FinalizePlatform): by now
     // the derived form and its handlers are gone.
     HideOnScreen();
+    if (Application)
+        Application->FormDestroyed(this);
 }
 
 QMainWindow* TForm::Window() const
@@ -234,6 +236,12 @@ void TApplication::FormCreated(TForm* Form)
 {
     if (!FMainForm)
         FMainForm = Form;
+}
+
+void TApplication::FormDestroyed(TForm* Form)
+{
+    if (FMainForm == Form)
+        FMainForm = nullptr;
 }
 
 void TApplication::Run()

@@ -133,6 +133,8 @@ public:
     template <class F>
     void CreateForm(F*& Reference);
     TForm* MainForm() const { return FMainForm; }
+    // The first form created is the main form; forms tell the application when they go.
+    void FormDestroyed(TForm* Form);
 
     // Shows the main form, then runs the message loop until Terminate.
     void Run();

@@ -1,0 +1,7 @@
+object BrokenForm: TBrokenForm
+  Caption = 'Kaputt'
+  object Greeting: TLabel
+    Caption = 'x'
+    Colour = clNavy
+  end
+end

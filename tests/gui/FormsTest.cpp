@@ -1,0 +1,237 @@
+#include "FormReader.h"
+#include "Forms.h"
+#include "GuiDriver.h"
+#include "Menus.h"
+#include "StdCtrls.h"
+
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QMenuBar>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class TTestForm : public TForm {
+public:
+    TLabel* Greeting = nullptr;
+    TMainMenu* Menu = nullptr;
+    TMenuItem* Command = nullptr;
+    void FormShow(TObject*)
+    {
+        Events.push_back("show");
+        VisibleOnScreenDuringShow = Window()->isVisible();
+    }
+    void FormHide(TObject*) { Events.push_back("hide"); }
+    void CommandClick(TObject*)
+    {
+        Events.push_back("command");
+        if (FailWith)
+            throw Exception(FailWith);
+    }
+
+    explicit TTestForm(TComponent* Owner) : TForm(Owner) {}
+    static const TFormClass& FormClass()
+    {
+        static const TFormClassOf<TTestForm> Class = TFormClassOf<TTestForm>("TTestForm")
+            .Field("Greeting", &TTestForm::Greeting)
+            .Field("Menu", &TTestForm::Menu)
+            .Field("Command", &TTestForm::Command)
+            .Handler("FormShow", &TTestForm::FormShow)
+            .Handler("FormHide", &TTestForm::FormHide)
+            .Handler("CommandClick", &TTestForm::CommandClick);
+        return Class;
+    }
+
+    std::vector<std::string> Events;
+    bool VisibleOnScreenDuringShow = true;
+    const char* FailWith = nullptr;
+};
+
+class TBrokenForm : public TForm {
+public:
+    explicit TBrokenForm(TComponent* Owner) : TForm(Owner) {}
+    static const TFormClass& FormClass()
+    {
+        static const TFormClassOf<TBrokenForm> Class("TBrokenForm");
+        return Class;
+    }
+};
+
+class FormsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Application->Title = "Velmora";
+        Application->CreateForm(Form);
+    }
+    void TearDown() override
+    {
+        Form->Hide();
+        delete Form;
+    }
+
+    TTestForm* Form = nullptr;
+};
+
+TEST_F(FormsTest, IsBuiltFromItsResourceWithFieldsAndHandlersBound)
+{
+    EXPECT_EQ(Form->Name, AnsiString("TestForm"));
+    EXPECT_EQ(static_cast<AnsiString>(Form->Caption), AnsiString("Pr\xfc" "fung"));
+    ASSERT_NE(Form->Greeting, nullptr);
+    EXPECT_EQ(static_cast<AnsiString>(Form->Greeting->Caption), AnsiString("Anzahl:\t%d"));
+    EXPECT_EQ(Form->Greeting->Left(), 8);
+    EXPECT_EQ(Form->Greeting->Top(), 6);
+    EXPECT_EQ(Form->ClientWidth(), 200);
+    EXPECT_EQ(Form->ClientHeight(), 100);
+    EXPECT_EQ(Form->Window()->menuBar()->actions().size(), 1);
+    Form->Command->Click();
+    EXPECT_EQ(Form->Events, std::vector<std::string>{"command"});
+}
+
+TEST_F(FormsTest, ShowEventComesBeforeTheWindowAppearsAndOnlyOnce)
+{
+    Form->Show();
+    EXPECT_FALSE(Form->VisibleOnScreenDuringShow);
+    EXPECT_TRUE(Form->Window()->isVisible());
+    Form->Show();
+    Form->Hide();
+    Form->Hide();
+    EXPECT_EQ(Form->Events, (std::vector<std::string>{"show", "hide"}));
+    EXPECT_FALSE(Form->Window()->isVisible());
+}
+
+TEST_F(FormsTest, CloseBoxOfAWindowThatIsNotTheMainWindowHidesIt)
+{
+    ASSERT_EQ(Application->MainForm(), Form);
+    TTestForm* Second = nullptr;
+    Application->CreateForm(Second);
+    Second->Show();
+    Second->Window()->close();
+    EXPECT_FALSE(Second->Visible());
+    EXPECT_EQ(Second->Events, (std::vector<std::string>{"show", "hide"}));
+    EXPECT_FALSE(Application->Terminated());
+    delete Second;
+}
+
+TEST_F(FormsTest, FailureInAHandlerIsShownAndTheProgramGoesOn)
+{
+    Form->Show();
+    Form->FailWith = "Datei kaputt";
+    TErrorBoxSeen Seen;
+    ExpectErrorBox(Seen);
+    Form->Command->Action()->trigger();
+    ASSERT_TRUE(Seen.Shown);
+    EXPECT_EQ(Seen.Text, QStringLiteral("Datei kaputt."));
+    EXPECT_EQ(Seen.Title, QStringLiteral("Velmora"));
+    EXPECT_EQ(Seen.Icon, QMessageBox::Critical);
+    EXPECT_EQ(Seen.ButtonCount, 1);
+    EXPECT_TRUE(Seen.OkButton);
+
+    Form->FailWith = nullptr;
+    Form->Command->Action()->trigger();
+    EXPECT_EQ(Form->Events, (std::vector<std::string>{"show", "command", "command"}));
+}
+
+TEST(ErrorBox, AddsAFullStopOnlyAfterBytesGreaterThanAFullStop)
+{
+    const struct {
+        const char* Message;
+        const char* Shown;
+    } Cases[] = {
+        {"Cannot open file /tmp/a.txt", "Cannot open file /tmp/a.txt."},
+        {"Schon da.", "Schon da."},
+        {"Achtung!", "Achtung!"},
+        {"Zitat\"", "Zitat\""},
+        {"(Klammer)", "(Klammer)"},
+        {"Komma,", "Komma,"},
+        {"Strich-", "Strich-"},
+        {"Leer ", "Leer "},
+        {"Zeile\n", "Zeile\n"},
+        {"Zahl 5", "Zahl 5."},
+        {"Pfad/", "Pfad/."},
+        {"Doppelpunkt:", "Doppelpunkt:."},
+        {"Frage?", "Frage?."},
+        {"Gr\xfc\xdf" "e \xe4", "Gr\xfc\xdf" "e \xe4."},
+        {"", ""},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(ErrorBoxText(Case.Message), AnsiString(Case.Shown)) << Case.Message;
+}
+
+TEST(ErrorBox, EmptyMessageGivesABoxWithNoText)
+{
+    Application->Title = "Velmora";
+    TErrorBoxSeen Seen;
+    ExpectErrorBox(Seen);
+    Application->HandleException(Exception(""));
+    ASSERT_TRUE(Seen.Shown);
+    EXPECT_TRUE(Seen.Text.isEmpty());
+    EXPECT_EQ(Seen.Title, QStringLiteral("Velmora"));
+}
+
+TEST(CreateForm, ClearsTheGlobalWhenTheFormCannotBeBuilt)
+{
+    TBrokenForm* Broken = nullptr;
+    const int FormsBefore = Application->ComponentCount();
+    try {
+        Application->CreateForm(Broken);
+        FAIL() << "a form with an unknown property was built";
+    } catch (const Exception& Failure) {
+        EXPECT_NE(std::string(Failure.Message.c_str()).find("Colour"), std::string::npos) << Failure.Message.c_str();
+    }
+    EXPECT_EQ(Broken, nullptr);
+    EXPECT_EQ(Application->ComponentCount(), FormsBefore);
+}
+
+TEST(FormResource, ReadsValuesOfEveryKind)
+{
+    const TFormNode Root = ParseFormResource(
+        "object A: TA\n"
+        "  Count = -11\n"
+        "  Text = 'Zeichen:'#9'%d ''x'''\n"
+        "  Umlaut = '\xc3\xb6'\n"
+        "  Style = [fsBold, fsUnderline]\n"
+        "  Empty = []\n"
+        "  Align = alClient\n"
+        "  object B: TB\n"
+        "  end\n"
+        "end\n");
+    EXPECT_EQ(Root.Name, AnsiString("A"));
+    EXPECT_EQ(Root.ClassName, AnsiString("TA"));
+    ASSERT_EQ(Root.Properties.size(), 6u);
+    EXPECT_EQ(Root.Properties[0].second.Number, -11);
+    EXPECT_EQ(Root.Properties[1].second.Text, AnsiString("Zeichen:\t%d 'x'"));
+    EXPECT_EQ(Root.Properties[2].second.Text, AnsiString("\xf6"));
+    EXPECT_EQ(Root.Properties[3].second.Items.size(), 2u);
+    EXPECT_TRUE(Root.Properties[4].second.Items.empty());
+    EXPECT_EQ(Root.Properties[5].second.Text, AnsiString("alClient"));
+    ASSERT_EQ(Root.Children.size(), 1u);
+    EXPECT_EQ(Root.Children[0].ClassName, AnsiString("TB"));
+}
+
+TEST(FormResource, NamesTheLineOfWhatItCannotRead)
+{
+    const struct {
+        const char* Text;
+        const char* Line;
+    } Cases[] = {
+        {"object A: TA\n  X = 'open\nend\n", "line 2"},
+        {"object A: TA\n  X = 1\n", "line 3"},
+        {"object A TA\nend\n", "line 1"},
+        {"object A: TA\n  X = #0\nend\n", "line 2"},
+        {"object A: TA\nend\nend\n", "line 3"},
+    };
+    for (const auto& Case : Cases) {
+        try {
+            ParseFormResource(Case.Text);
+            ADD_FAILURE() << "read: " << Case.Text;
+        } catch (const Exception& Failure) {
+            EXPECT_NE(std::string(Failure.Message.c_str()).find(Case.Line), std::string::npos) << Failure.Message.c_str();
+        }
+    }
+}
+
+}

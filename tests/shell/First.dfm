@@ -1,0 +1,5 @@
+object First: TProbeForm
+  Caption = 'First'
+  OnShow = FormShow
+  OnHide = FormHide
+end

@@ -1,0 +1,5 @@
+object Second: TSecondForm
+  Caption = 'Second'
+  OnShow = FormShow
+  OnHide = FormHide
+end

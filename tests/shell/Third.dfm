@@ -1,0 +1,5 @@
+object Third: TThirdForm
+  Caption = 'Third'
+  OnShow = FormShow
+  OnHide = FormHide
+end

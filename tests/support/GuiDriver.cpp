@@ -1,0 +1,70 @@
+#include "GuiDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+void WhenModalAppears(std::function<void(QWidget* Modal)> Answer)
+{
+    auto* Poll = new QTimer;
+    Poll->setInterval(5);
+    QObject::connect(Poll, &QTimer::timeout, [Poll, Answer] {
+        QWidget* Modal = QApplication::activeModalWidget();
+        if (!Modal || !Modal->isVisible())
+            return;
+        Poll->stop();
+        Poll->deleteLater();
+        Answer(Modal);
+    });
+    Poll->start();
+}
+
+void ExpectErrorBox(TErrorBoxSeen& Seen)
+{
+    WhenModalAppears([&Seen](QWidget* Modal) {
+        auto* Box = qobject_cast<QMessageBox*>(Modal);
+        if (!Box) {
+            Modal->close();
+            return;
+        }
+        Seen.Shown = true;
+        Seen.Title = Box->windowTitle();
+        Seen.Text = Box->text();
+        Seen.Icon = Box->icon();
+        Seen.ButtonCount = static_cast<int>(Box->buttons().size());
+        QAbstractButton* Ok = Box->button(QMessageBox::Ok);
+        Seen.OkButton = Ok != nullptr;
+        if (Ok)
+            Ok->click();
+        else
+            Box->close();
+    });
+}
+
+void AnswerFileDialog(const QString& FileName)
+{
+    WhenModalAppears([FileName](QWidget* Modal) {
+        auto* Dialog = qobject_cast<QFileDialog*>(Modal);
+        if (!Dialog) {
+            Modal->close();
+            return;
+        }
+        if (FileName.isEmpty()) {
+            Dialog->reject();
+            return;
+        }
+        auto* NameEdit = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        NameEdit->setText(FileName);
+        QTest::keyClick(NameEdit, Qt::Key_Return);
+    });
+}
+
+void ProcessEvents(int Milliseconds)
+{
+    QTest::qWait(Milliseconds);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// Drives the real windows in GUI tests: answers modal boxes and dialogs as a user would.
+
+#include <QMessageBox>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+// Runs Answer on the next modal widget that appears (an error box, a file dialog, a modal form),
+// from inside its modal loop. Answer is expected to close it.
+void WhenModalAppears(std::function<void(QWidget* Modal)> Answer);
+
+// What an error box showed; filled in by ExpectErrorBox once the box has been answered with OK.
+struct TErrorBoxSeen {
+    bool Shown = false;
+    QString Title;
+    QString Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    int ButtonCount = 0;
+    bool OkButton = false;
+};
+
+// Records the next modal message box and presses its OK button.
+void ExpectErrorBox(TErrorBoxSeen& Seen);
+
+// Types a file name into the next modal file dialog and accepts it, or cancels it when FileName
+// is empty.
+void AnswerFileDialog(const QString& FileName);
+
+// Lets the toolkit handle what is queued (painting, posted events) for a moment.
+void ProcessEvents(int Milliseconds = 20);
