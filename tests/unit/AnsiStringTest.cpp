@@ -1,0 +1,85 @@
+#include "AnsiString.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(AnsiString, FromCharPointerEndsAtFirstNul)
+{
+    const AnsiString Text("ab\0cd");
+    EXPECT_EQ(Text.Length(), 2);
+    EXPECT_STREQ(Text.c_str(), "ab");
+}
+
+TEST(AnsiString, FromBytesAndLengthKeepsEveryByte)
+{
+    const AnsiString FromPointer("a\0b\xFF", 4);
+    const AnsiString Adopted(std::string("a\0b\xFF", 4));
+    for (const AnsiString& Text : {FromPointer, Adopted}) {
+        ASSERT_EQ(Text.Length(), 4);
+        EXPECT_EQ(Text.Byte(1), 0);
+        EXPECT_EQ(Text.Byte(3), 0xFF);
+        EXPECT_EQ(Text.c_str()[4], '\0');
+    }
+}
+
+TEST(AnsiString, EveryEmptyStringHasNoBytesAndEqualsTheOthers)
+{
+    const AnsiString Empties[] = {AnsiString(), AnsiString(""), AnsiString(static_cast<const char*>(nullptr)),
+                                  AnsiString("x", 0), AnsiString(std::string())};
+    for (const AnsiString& Empty : Empties) {
+        EXPECT_EQ(Empty.Length(), 0);
+        EXPECT_TRUE(Empty.IsEmpty());
+        EXPECT_STREQ(Empty.c_str(), "");
+        EXPECT_EQ(Empty, AnsiString());
+    }
+}
+
+TEST(AnsiString, EqualityMeansSameLengthAndSameBytes)
+{
+    struct Case {
+        AnsiString Left;
+        AnsiString Right;
+        bool Equal;
+    };
+    const Case Cases[] = {
+        {"abc", "abc", true},
+        {"abc", "abC", false},
+        {"ab", "abc", false},
+        {"a\r\nb", "a\nb", false},
+        {"\xE4", "\xC4", false},
+        {AnsiString("a\0b", 3), AnsiString("a\0c", 3), false},
+        {AnsiString("a\0b", 3), AnsiString("a", 1), false},
+        {AnsiString("a\0b", 3), AnsiString(std::string("a\0b", 3)), true},
+    };
+    for (const Case& C : Cases) {
+        EXPECT_EQ(C.Left == C.Right, C.Equal) << C.Left.c_str() << " / " << C.Right.c_str();
+        EXPECT_EQ(C.Left != C.Right, !C.Equal) << C.Left.c_str() << " / " << C.Right.c_str();
+    }
+}
+
+TEST(AnsiString, CopiesShareOneBuffer)
+{
+    const AnsiString Original("some text");
+    const AnsiString Copy = Original;
+    EXPECT_TRUE(Copy.SharesBufferWith(Original));
+    EXPECT_EQ(Copy.c_str(), Original.c_str());
+}
+
+TEST(AnsiString, AppendingToACopyLeavesTheOriginalAlone)
+{
+    const AnsiString Original("abc");
+    AnsiString Copy = Original;
+    Copy += "d";
+    EXPECT_EQ(Original, AnsiString("abc"));
+    EXPECT_EQ(Copy, AnsiString("abcd"));
+    EXPECT_FALSE(Copy.SharesBufferWith(Original));
+}
+
+TEST(AnsiString, ConcatenationKeepsEveryByteOfBoth)
+{
+    const AnsiString Joined = AnsiString("a\0", 2) + AnsiString("\0b", 2);
+    EXPECT_EQ(Joined, AnsiString("a\0\0b", 4));
+    EXPECT_EQ(AnsiString() + AnsiString("x"), AnsiString("x"));
+    EXPECT_EQ(AnsiString("x") + AnsiString(), AnsiString("x"));
+}
