@@ -1,0 +1,152 @@
+#include "CodePage.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Unicode of the bytes 0x80-0x9F; the rest of the code page is Latin-1.
+constexpr char32_t HighControlRange[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+constexpr char Unmappable = '?';
+
+// How many bytes from the start are ASCII, testing eight at a time: texts are mostly ASCII and
+// are converted whole on every keystroke.
+size_t AsciiRunLength(const unsigned char* Bytes, size_t Length)
+{
+    constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+    size_t Index = 0;
+    for (; Index + 8 <= Length; Index += 8) {
+        std::uint64_t Word;
+        std::memcpy(&Word, Bytes + Index, sizeof Word);
+        if (Word & HighBits)
+            break;
+    }
+    while (Index < Length && Bytes[Index] < 0x80)
+        ++Index;
+    return Index;
+}
+
+void AppendUtf8(std::string& Out, char32_t Character)
+{
+    if (Character < 0x80) {
+        Out += static_cast<char>(Character);
+    } else if (Character < 0x800) {
+        Out += static_cast<char>(0xC0 | (Character >> 6));
+        Out += static_cast<char>(0x80 | (Character & 0x3F));
+    } else {
+        Out += static_cast<char>(0xE0 | (Character >> 12));
+        Out += static_cast<char>(0x80 | ((Character >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (Character & 0x3F));
+    }
+}
+
+bool IsContinuation(unsigned char Byte)
+{
+    return (Byte & 0xC0) == 0x80;
+}
+
+// Decodes the well-formed UTF-8 character at the start of Bytes (Length > 0, first byte not
+// ASCII) and returns its length, or returns the length of the malformed part to replace: the
+// longest start of a well-formed sequence, at least one byte.
+size_t DecodeUtf8(const unsigned char* Bytes, size_t Length, char32_t& Character)
+{
+    const unsigned char Lead = Bytes[0];
+    size_t Needed;
+    unsigned char SecondLow = 0x80;
+    unsigned char SecondHigh = 0xBF;
+    if (Lead >= 0xC2 && Lead <= 0xDF) {
+        Needed = 2;
+    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
+        Needed = 3;
+        if (Lead == 0xE0)
+            SecondLow = 0xA0;  // overlong below
+        if (Lead == 0xED)
+            SecondHigh = 0x9F;  // surrogates above
+    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
+        Needed = 4;
+        if (Lead == 0xF0)
+            SecondLow = 0x90;  // overlong below
+        if (Lead == 0xF4)
+            SecondHigh = 0x8F;  // beyond U+10FFFF above
+    } else {
+        Character = 0xFFFD;
+        return 1;
+    }
+    if (Length < 2 || Bytes[1] < SecondLow || Bytes[1] > SecondHigh) {
+        Character = 0xFFFD;
+        return 1;
+    }
+    char32_t Value = Lead & (0xFF >> (Needed + 1));
+    for (size_t Index = 1; Index < Needed; ++Index) {
+        if (Index >= Length || !IsContinuation(Bytes[Index])) {
+            Character = 0xFFFD;
+            return Index;
+        }
+        Value = (Value << 6) | (Bytes[Index] & 0x3F);
+    }
+    Character = Value;
+    return Needed;
+}
+
+}  // namespace
+
+char32_t AnsiCharToUnicode(unsigned char Byte)
+{
+    if (Byte >= 0x80 && Byte <= 0x9F)
+        return HighControlRange[Byte - 0x80];
+    return Byte;
+}
+
+int UnicodeToAnsiChar(char32_t Character)
+{
+    if (Character < 0x80 || (Character >= 0xA0 && Character <= 0xFF))
+        return static_cast<int>(Character);
+    for (int Index = 0; Index < 32; ++Index)
+        if (HighControlRange[Index] == Character)
+            return 0x80 + Index;
+    return -1;
+}
+
+std::string AnsiToUtf8(const char* Bytes, size_t Length)
+{
+    const auto* In = reinterpret_cast<const unsigned char*>(Bytes);
+    std::string Out;
+    Out.reserve(Length);
+    size_t Index = 0;
+    while (Index < Length) {
+        const size_t Run = AsciiRunLength(In + Index, Length - Index);
+        Out.append(Bytes + Index, Run);
+        Index += Run;
+        if (Index < Length)
+            AppendUtf8(Out, AnsiCharToUnicode(In[Index++]));
+    }
+    return Out;
+}
+
+AnsiString Utf8ToAnsi(const char* Bytes, size_t Length)
+{
+    const auto* In = reinterpret_cast<const unsigned char*>(Bytes);
+    std::string Out(Length, '\0');  // never longer than the input
+    size_t OutLength = 0;
+    size_t Index = 0;
+    while (Index < Length) {
+        const size_t Run = AsciiRunLength(In + Index, Length - Index);
+        std::memcpy(&Out[OutLength], Bytes + Index, Run);
+        OutLength += Run;
+        Index += Run;
+        if (Index < Length) {
+            char32_t Character;
+            Index += DecodeUtf8(In + Index, Length - Index, Character);
+            const int Byte = UnicodeToAnsiChar(Character);
+            Out[OutLength++] = Byte < 0 ? Unmappable : static_cast<char>(Byte);
+        }
+    }
+    Out.resize(OutLength);
+    return AnsiString(std::move(Out));
+}
