@@ -1,0 +1,60 @@
+#include "Document.h"
+
+#include "view.h"
+
+namespace {
+
+// Holds a critical section for one scope, so that a view that raises can't leave it held.
+class TLockHold {
+public:
+    explicit TLockHold(TCriticalSection& Lock) : FLock(Lock) { FLock.Enter(); }
+    ~TLockHold() { FLock.Leave(); }
+    TLockHold(const TLockHold&) = delete;
+    TLockHold& operator=(const TLockHold&) = delete;
+
+private:
+    TCriticalSection& FLock;
+};
+
+}  // namespace
+
+TDocument::TDocument()
+    : FDataLock(std::make_unique<TCriticalSection>()),
+      FViewLock(std::make_unique<TCriticalSection>()),
+      FViews(std::make_unique<TList>())
+{
+}
+
+// The members go in reverse order: the list, then the view lock, then the data lock. The views
+// themselves are only borrowed and are not told.
+TDocument::~TDocument() = default;
+
+std::int32_t TDocument::GetUpdateLock() const
+{
+    return FUpdateLock;
+}
+
+void TDocument::AttachView(TView* View)
+{
+    TLockHold Hold(*FViewLock);
+    if (FViews->IndexOf(View) >= 0)
+        return;
+    FViews->Add(View);
+    View->UpdateView(this);
+}
+
+void TDocument::DetachView(TView* View)
+{
+    TLockHold Hold(*FViewLock);
+    FViews->Remove(View);
+}
+
+void TDocument::UpdateAllViews()
+{
+    if (GetUpdateLock() != 0)
+        return;
+    TLockHold Hold(*FViewLock);
+    // A view may attach or detach views while it updates, so the count is read before each step.
+    for (int Position = 0; Position < FViews->Count(); ++Position)
+        static_cast<TView*>(FViews->Items(Position))->UpdateView(this);
+}
