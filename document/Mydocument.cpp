@@ -1,0 +1,74 @@
+#include "Mydocument.h"
+
+#include "FileStream.h"
+#include "SysUtils.h"
+
+#include <climits>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace {
+
+// A text's length is a signed 32-bit count.
+constexpr std::int64_t MaxFileSize = INT_MAX;
+
+// The file's bytes up to its first 0 byte.
+std::string ReadText(TFileStream& Stream, const AnsiString& FileName)
+{
+    const std::int64_t Size = Stream.Size();
+    if (Size > MaxFileSize)
+        throw EReadError(FileName, "files of 2 GiB or more are too large to open");
+    std::string Bytes;
+    try {
+        Bytes.resize(static_cast<size_t>(Size));
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
+    Stream.Read(Bytes.data(), static_cast<int>(Size));
+    Bytes.resize(std::strlen(Bytes.c_str()));
+    return Bytes;
+}
+
+}  // namespace
+
+TMyDocument::TMyDocument()
+{
+    New();
+}
+
+void TMyDocument::SetText(AnsiString Text)
+{
+    if (Text == FText)
+        return;
+    FText = Text;
+    UpdateAllViews();
+}
+
+AnsiString TMyDocument::GetText() const
+{
+    return FText;
+}
+
+bool TMyDocument::LoadFromFile(AnsiString FileName)
+{
+    TFileStream Stream(FileName, fmOpenRead | fmShareExclusive);
+    // The views are told while the file is still held.
+    SetText(AnsiString(ReadText(Stream, FileName)));
+    return true;
+}
+
+void TMyDocument::New()
+{
+    SetText(AnsiString());
+}
+
+bool TMyDocument::SaveToFile(AnsiString FileName)
+{
+    TFileStream Stream(FileName, fmCreate);
+    const AnsiString Text = GetText();
+    // The text never holds a 0 byte; should one get in, the file ends before it, as reading would.
+    Stream.Write(Text.c_str(), static_cast<int>(std::strlen(Text.c_str())));
+    Stream.Commit();
+    return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "AnsiString.h"
+#include "Document.h"
+
+// The editor's document: one text of 8-bit ANSI characters, kept and saved byte for byte.
+class TMyDocument : public TDocument {
+public:
+    TMyDocument();
+
+    // Stores the text and tells the views, but only when it differs from the current one in any
+    // byte.
+    void SetText(AnsiString Text);
+    AnsiString GetText() const;
+
+    // Reads the whole file as the new text, up to its first 0 byte.
+    bool LoadFromFile(AnsiString FileName) override;
+    void New() override;
+    // Replaces the file's content with the text.
+    bool SaveToFile(AnsiString FileName) override;
+
+private:
+    AnsiString FText;
+};

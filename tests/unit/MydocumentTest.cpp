@@ -1,0 +1,286 @@
+#include "Mydocument.h"
+
+#include "FileFixtures.h"
+#include "FileStream.h"
+#include "RecordingView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+std::string BytesOf(const AnsiString& Text)
+{
+    return std::string(Text.c_str(), static_cast<size_t>(Text.Length()));
+}
+
+AnsiString TextOf(const std::string& Bytes)
+{
+    return AnsiString(Bytes.data(), static_cast<int>(Bytes.size()));
+}
+
+std::string AllBytesFrom1To255()
+{
+    std::string Bytes;
+    for (int Byte = 1; Byte <= 255; ++Byte)
+        Bytes += static_cast<char>(Byte);
+    return Bytes;
+}
+
+}  // namespace
+
+class MydocumentTest : public testing::Test {
+protected:
+    // Attaches both views and forgets the calls that attaching made.
+    void AttachViews()
+    {
+        Document.AttachView(&A);
+        Document.AttachView(&B);
+        Log.clear();
+    }
+
+    TempFolder Folder;
+    TMyDocument Document;
+    std::vector<UpdateCall> Log;
+    RecordingView A{Log};
+    RecordingView B{Log};
+};
+
+// Text and notification
+
+TEST_F(MydocumentTest, NewDocumentHoldsTheEmptyText)
+{
+    EXPECT_EQ(Document.GetText(), AnsiString());
+}
+
+TEST_F(MydocumentTest, SetTextTellsEveryViewOnceOnlyWhenABytesDiffers)
+{
+    struct Case {
+        AnsiString Old;
+        AnsiString New;
+        bool Differs;
+    };
+    const Case Cases[] = {
+        {"abc", "abc", false},  {"", "", false},          {"abc", "abC", true},
+        {"a\r\nb", "a\nb", true}, {"abc", "", true},       {"", "abc", true},
+        {"ab", "abc", true},    {"\xE4", "\xC4", true},
+    };
+    for (const Case& C : Cases) {
+        Document.SetText(C.Old);
+        AttachViews();
+        Document.SetText(C.New);
+        EXPECT_EQ(Document.GetText(), C.New);
+        const auto Expected = C.Differs ? std::vector<RecordingView*>{&A, &B} : std::vector<RecordingView*>{};
+        EXPECT_EQ(ViewsTold(Log), Expected) << C.Old.c_str() << " -> " << C.New.c_str();
+    }
+}
+
+TEST_F(MydocumentTest, ViewsReadTheNewTextWhenTold)
+{
+    AttachViews();
+    std::vector<AnsiString> Seen;
+    A.OnUpdate = [&](TDocument* Told) { Seen.push_back(dynamic_cast<TMyDocument&>(*Told).GetText()); };
+    Document.SetText("new");
+    Document.DetachView(&A);
+    Document.AttachView(&A);  // a view attached later gets the current text at once
+    EXPECT_EQ(Seen, (std::vector<AnsiString>{"new", "new"}));
+}
+
+TEST_F(MydocumentTest, NewEmptiesTheTextAndTellsTheViewsOnce)
+{
+    Document.SetText("text");
+    AttachViews();
+    Document.New();
+    EXPECT_EQ(Document.GetText(), AnsiString());
+    EXPECT_EQ(ViewsTold(Log), (std::vector<RecordingView*>{&A, &B}));
+    Log.clear();
+    Document.New();
+    EXPECT_TRUE(Log.empty());
+}
+
+// The editor's view writes the text back into its control, whose change event sets it again.
+TEST_F(MydocumentTest, SettingTheSameTextFromInsideAViewTellsNobodyAgain)
+{
+    AttachViews();
+    A.OnUpdate = [](TDocument* Told) {
+        auto& Text = dynamic_cast<TMyDocument&>(*Told);
+        Text.SetText(Text.GetText());
+    };
+    Document.SetText("typed");
+    EXPECT_EQ(ViewsTold(Log), (std::vector<RecordingView*>{&A, &B}));
+}
+
+TEST_F(MydocumentTest, TextStaysStoredWhenAViewRaises)
+{
+    AttachViews();
+    A.OnUpdate = [](TDocument*) { throw std::runtime_error("view failed"); };
+    EXPECT_THROW(Document.SetText("new"), std::runtime_error);
+    EXPECT_EQ(Document.GetText(), AnsiString("new"));
+}
+
+// Loading
+
+TEST_F(MydocumentTest, LoadingGivesTheFilesBytesUpToTheFirstNul)
+{
+    const std::pair<std::string, std::string> Cases[] = {
+        {"", ""},
+        {std::string("ab\0cd", 5), "ab"},
+        {std::string("\0abc", 4), ""},
+        {"one\ntwo\n", "one\ntwo\n"},
+        {"one\rtwo\r\nthree", "one\rtwo\r\nthree"},
+        {"\xEF\xBB\xBFtext", "\xEF\xBB\xBFtext"},
+        {AllBytesFrom1To255(), AllBytesFrom1To255()},
+    };
+    for (const auto& [File, Text] : Cases) {
+        WriteFile(Folder.Path("a.txt"), File);
+        EXPECT_TRUE(Document.LoadFromFile(Folder.Path("a.txt").c_str()));
+        EXPECT_EQ(BytesOf(Document.GetText()), Text) << testing::PrintToString(File);
+    }
+}
+
+TEST_F(MydocumentTest, LoadingTellsTheViewsOnlyWhenTheTextChanges)
+{
+    const std::string Name = Folder.Path("a.txt");
+    Document.SetText("same");
+    AttachViews();
+    const std::pair<std::string, size_t> Steps[] = {{"same", 0}, {"other", 2}, {"", 2}, {"", 0}};
+    for (const auto& [File, Calls] : Steps) {
+        WriteFile(Name, File);
+        Document.LoadFromFile(Name.c_str());
+        EXPECT_EQ(Log.size(), Calls) << "loading \"" << File << "\"";
+        Log.clear();
+    }
+}
+
+TEST_F(MydocumentTest, FileIsHeldExclusivelyWhileTheViewsAreTold)
+{
+    const std::string Name = Folder.Path("a.txt");
+    WriteFile(Name, "text");
+    AttachViews();
+    bool Refused = false;
+    A.OnUpdate = [&](TDocument*) {
+        try {
+            TFileStream Second(Name.c_str(), fmOpenRead | fmShareExclusive);
+        } catch (const EFOpenError&) {
+            Refused = true;
+        }
+    };
+    Document.LoadFromFile(Name.c_str());
+    EXPECT_TRUE(Refused);
+}
+
+TEST_F(MydocumentTest, FileIsClosedWhenAViewRaisesDuringLoading)
+{
+    const std::string Name = Folder.Path("a.txt");
+    WriteFile(Name, "text");
+    AttachViews();
+    A.OnUpdate = [](TDocument*) { throw std::runtime_error("view failed"); };
+    EXPECT_THROW(Document.LoadFromFile(Name.c_str()), std::runtime_error);
+    EXPECT_EQ(Document.GetText(), AnsiString("text"));
+    EXPECT_NO_THROW(TFileStream(Name.c_str(), fmOpenRead | fmShareExclusive));
+}
+
+TEST_F(MydocumentTest, LoadingAMissingFileRaisesOpenErrorAndKeepsTheText)
+{
+    const std::string Name = Folder.Path("missing.txt");
+    Document.SetText("kept");
+    AttachViews();
+    try {
+        Document.LoadFromFile(Name.c_str());
+        FAIL() << "loaded";
+    } catch (const EFOpenError& Error) {
+        EXPECT_STREQ(Error.Message.c_str(), ("Cannot open file " + Name).c_str());
+    }
+    EXPECT_EQ(Document.GetText(), AnsiString("kept"));
+    EXPECT_TRUE(Log.empty());
+}
+
+TEST_F(MydocumentTest, FileOf2GiBIsRefusedNamingItAndKeepsTheText)
+{
+    const std::string Name = Folder.Path("huge.txt");
+    WriteFile(Name, "");
+    ASSERT_EQ(::truncate(Name.c_str(), 2LL * 1024 * 1024 * 1024), 0) << "no sparse files here";
+    Document.SetText("kept");
+    try {
+        Document.LoadFromFile(Name.c_str());
+        FAIL() << "loaded";
+    } catch (const EReadError& Error) {
+        EXPECT_STREQ(Error.Message.c_str(),
+                     ("Cannot read file " + Name + ": files of 2 GiB or more are too large to open").c_str());
+    }
+    EXPECT_EQ(Document.GetText(), AnsiString("kept"));
+}
+
+// Saving
+
+TEST_F(MydocumentTest, SavingWritesExactlyTheTextAndLoadingGivesItBack)
+{
+    const std::string Name = Folder.Path("a.txt");
+    const std::string Texts[] = {"", "one\ntwo\n", "one\r\ntwo\rthree", AllBytesFrom1To255()};
+    for (const std::string& Text : Texts) {
+        WriteFile(Name, "an older and much longer content than any of the texts");
+        Document.SetText(TextOf(Text));
+        AttachViews();
+        EXPECT_TRUE(Document.SaveToFile(Name.c_str()));
+        EXPECT_EQ(ReadFile(Name), Text);
+        EXPECT_TRUE(Log.empty());
+        Document.SetText("something else");
+        Document.LoadFromFile(Name.c_str());
+        EXPECT_EQ(BytesOf(Document.GetText()), Text);
+    }
+    EXPECT_EQ(Folder.Names(), Names{"a.txt"});
+}
+
+TEST_F(MydocumentTest, SavingIntoAMissingFolderRaisesCreateErrorAndMakesNoFile)
+{
+    const std::string Name = Folder.Path("missing/a.txt");
+    Document.SetText("text");
+    try {
+        Document.SaveToFile(Name.c_str());
+        FAIL() << "saved";
+    } catch (const EFCreateError& Error) {
+        EXPECT_STREQ(Error.Message.c_str(), ("Cannot create file " + Name).c_str());
+    }
+    EXPECT_EQ(Folder.Names(), Names{});
+}
+
+TEST_F(MydocumentTest, SavingOverAReadOnlyFileRaisesCreateErrorAndLeavesIt)
+{
+    const std::string Name = Folder.Path("a.txt");
+    WriteFile(Name, "old");
+    ASSERT_EQ(::chmod(Name.c_str(), 0444), 0);
+    Document.SetText("new");
+    try {
+        Document.SaveToFile(Name.c_str());
+        FAIL() << "saved";
+    } catch (const EFCreateError& Error) {
+        EXPECT_STREQ(Error.Message.c_str(), ("Cannot create file " + Name).c_str());
+    }
+    EXPECT_EQ(ReadFile(Name), "old");
+    EXPECT_EQ(Folder.Names(), Names{"a.txt"});
+}
+
+TEST_F(MydocumentTest, WriteBeyondTheFileSizeLimitRaisesWriteErrorAndKeepsTheOldFile)
+{
+    const std::string Name = Folder.Path("a.txt");
+    WriteFile(Name, "old");
+    Document.SetText(TextOf(std::string(100, 'x')));
+    std::string Message;
+    {
+        FileSizeLimit Limit(10);
+        try {
+            Document.SaveToFile(Name.c_str());
+        } catch (const EWriteError& Error) {
+            Message = Error.Message.c_str();
+        }
+    }
+    EXPECT_EQ(Message, "Cannot write file " + Name + ": " + std::strerror(EFBIG));
+    EXPECT_EQ(ReadFile(Name), "old");
+    EXPECT_EQ(Folder.Names(), Names{"a.txt"});
+}
