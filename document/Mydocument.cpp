@@ -72,3 +72,5 @@ bool TMyDocument::SaveToFile(AnsiString FileName)
     Stream.Commit();
     return true;
 }
+
+TMyDocument* Document_TMDp = nullptr;

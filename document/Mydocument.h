@@ -22,3 +22,7 @@ public:
 private:
     AnsiString FText;
 };
+
+// The one document of the program: set by the entry point before the first window exists and
+// cleared right after the document is deleted. Handlers test it for null before every use.
+extern TMyDocument* Document_TMDp;

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# End-to-end tests of the built editor on a real X server: typing with xdotool, opening and saving
+# through the dialogs, comparing the bytes of the files written.
+# Usage: editor.sh PATH_TO_VELMORA
+set -uo pipefail
+velmora=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+display=$("$here/../../scripts/free-display")
+Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+trap 'kill $xvfb_pid 2>/dev/null; pkill -f "^$velmora" 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+passed=0
+failed=0
+pass() { echo "PASS: $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL: $1"; failed=$((failed + 1)); }
+
+# Waits until a visible window whose title matches appears and prints its id (several: the newest).
+wait_window() {
+  local pattern=$1 id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | tail -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until the number of visible windows whose title matches is N.
+wait_window_count() {
+  local pattern=$1 count=$2
+  for _ in $(seq 100); do
+    [ "$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | wc -l)" -eq "$count" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+start_editor() {
+  (cd "$work" && exec "$velmora") &
+  editor_pid=$!
+  main_window=$(wait_window '^Velmora$') || { echo "the editor window did not appear"; return 1; }
+  sleep 0.3
+}
+
+stop_editor() {
+  kill "$editor_pid" 2>/dev/null
+  wait "$editor_pid" 2>/dev/null
+}
+
+keys() {
+  xdotool windowfocus --sync "$main_window"
+  xdotool key --delay 30 "$@"
+}
+
+type_text() {
+  xdotool windowfocus --sync "$main_window"
+  xdotool type --delay 20 "$1"
+}
+
+# Chooses a file in the dialog that the menu command (a mnemonic of the Datei menu) opens.
+file_dialog() {
+  local mnemonic=$1 path=$2 dialog
+  keys alt+d
+  sleep 0.3
+  xdotool key "$mnemonic"
+  dialog=$(wait_window '^(Open|Save As|Öffnen|Speichern unter)') || { echo "no file dialog"; return 1; }
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.3
+  xdotool key ctrl+a
+  xdotool type --delay 10 "$path"
+  xdotool key Return
+  sleep 0.5
+}
+
+test_typed_text_is_saved_with_crlf() {
+  start_editor || return 1
+  type_text "Hallo Welt"
+  keys Return
+  type_text "zweite Zeile"
+  file_dialog u "$work/getippt.txt"
+  printf 'Hallo Welt\r\nzweite Zeile' > "$work/expected"
+  if cmp -s "$work/expected" "$work/getippt.txt"; then pass "typed text saved with CR LF"; else
+    fail "typed text saved with CR LF"; od -c "$work/getippt.txt" 2>&1 | head; fi
+  stop_editor
+}
+
+test_every_byte_survives_open_and_save() {
+  python3 - "$work/alle.txt" <<'PY'
+import sys
+data = bytes(range(1, 256)) + b"crlf\r\nlf\ncr\rende\r\n\r\r\n\n"
+open(sys.argv[1], "wb").write(data)
+PY
+  start_editor || return 1
+  file_dialog f "$work/alle.txt"
+  file_dialog u "$work/kopie.txt"
+  if cmp -s "$work/alle.txt" "$work/kopie.txt"; then pass "every byte 1-255 and mixed line ends survive"; else
+    fail "every byte 1-255 and mixed line ends survive"; cmp "$work/alle.txt" "$work/kopie.txt"; fi
+  stop_editor
+}
+
+test_missing_file_shows_error_box() {
+  start_editor || return 1
+  file_dialog f "$work/fehlt.txt"
+  if wait_window_count '^Velmora$' 2; then pass "missing file shows an error box titled Velmora"; else
+    fail "missing file shows an error box titled Velmora"; fi
+  xdotool key Return
+  if wait_window_count '^Velmora$' 1 && kill -0 "$editor_pid" 2>/dev/null; then pass "editor goes on after the error box"; else
+    fail "editor goes on after the error box"; fi
+  stop_editor
+}
+
+test_beenden_ends_with_status_zero() {
+  start_editor || return 1
+  type_text "ungespeichert"
+  keys alt+d
+  sleep 0.3
+  xdotool key e
+  local status=timeout
+  for _ in $(seq 50); do
+    if ! kill -0 "$editor_pid" 2>/dev/null; then wait "$editor_pid"; status=$?; break; fi
+    sleep 0.1
+  done
+  if [ "$status" = 0 ]; then pass "Beenden ends the program at once with status 0"; else fail "Beenden ends the program ($status)"; stop_editor; fi
+}
+
+test_typed_text_is_saved_with_crlf
+test_every_byte_survives_open_and_save
+test_missing_file_shows_error_box
+test_beenden_ends_with_status_zero
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
