@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "Dialogs.h"
 #include "Forms.h"
+#include "Memo.h"
 #include "Menus.h"
 #include "Resources.h"
 #include "StdCtrls.h"
@@ -234,6 +235,7 @@ TComponent* CreateComponent(const AnsiString& ClassName, TComponent* Owner)
     static const std::map<std::string, TComponentFactory> Factories = {
         {"TLabel", &Make<TLabel>},
         {"TButton", &Make<TButton>},
+        {"TMemo", &Make<TMemo>},
         {"TMainMenu", &Make<TMainMenu>},
         {"TMenuItem", &Make<TMenuItem>},
         {"TOpenDialog", &Make<TOpenDialog>},

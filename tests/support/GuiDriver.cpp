@@ -46,25 +46,40 @@ void ExpectErrorBox(TErrorBoxSeen& Seen)
     });
 }
 
-void AnswerFileDialog(const QString& FileName)
+void AnswerFileDialog(const QString& FileName, std::function<void(QFileDialog*)> Look, std::function<void()> Then)
 {
-    WhenModalAppears([FileName](QWidget* Modal) {
+    WhenModalAppears([FileName, Look, Then](QWidget* Modal) {
         auto* Dialog = qobject_cast<QFileDialog*>(Modal);
         if (!Dialog) {
             Modal->close();
             return;
         }
+        if (Look)
+            Look(Dialog);
         if (FileName.isEmpty()) {
             Dialog->reject();
-            return;
+        } else {
+            auto* NameEdit = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            NameEdit->setText(FileName);
+            QTest::keyClick(NameEdit, Qt::Key_Return);
         }
-        auto* NameEdit = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        NameEdit->setText(FileName);
-        QTest::keyClick(NameEdit, Qt::Key_Return);
+        if (Then)
+            Then();
     });
 }
 
 void ProcessEvents(int Milliseconds)
 {
     QTest::qWait(Milliseconds);
+}
+
+void TypeText(QWidget* Widget, const QString& Text)
+{
+    for (const QChar Character : Text) {
+        const QString One(Character);
+        if (Character.unicode() < 0x80 && Character.isPrint())
+            QTest::keyClick(Widget, Character.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, Widget, Qt::Key_unknown, One, Qt::NoModifier);
+    }
 }

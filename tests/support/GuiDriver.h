@@ -25,9 +25,15 @@ struct TErrorBoxSeen {
 // Records the next modal message box and presses its OK button.
 void ExpectErrorBox(TErrorBoxSeen& Seen);
 
+class QFileDialog;
+
 // Types a file name into the next modal file dialog and accepts it, or cancels it when FileName
-// is empty.
-void AnswerFileDialog(const QString& FileName);
+// is empty. Look, when given, sees the dialog first; Then runs once it has been answered.
+void AnswerFileDialog(const QString& FileName, std::function<void(QFileDialog*)> Look = {},
+                      std::function<void()> Then = {});
+
+// Types the text into the widget, one real key event per character, non-ASCII letters included.
+void TypeText(QWidget* Widget, const QString& Text);
 
 // Lets the toolkit handle what is queued (painting, posted events) for a moment.
 void ProcessEvents(int Milliseconds = 20);

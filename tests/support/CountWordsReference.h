@@ -1,0 +1,8 @@
+#pragma once
+
+#include "AnsiString.h"
+
+// The word rule carried out step by step, as plainly as it reads: a copy of the text, spaces
+// turned into commas, every item gathered in a string list, the non-empty ones counted. Slow on
+// purpose; it is the yardstick that CountWords is measured against.
+int CountWordsReference(AnsiString Text);

@@ -1,0 +1,43 @@
+#pragma once
+
+// The editor as start-up leaves it: the document, the windows created in their order, the main
+// window shown and attached. Tear-down follows the program's end: the document goes first, then
+// the windows, last created first.
+
+#include "FileFixtures.h"
+#include "GuiDriver.h"
+#include "Main_U.h"
+#include "Mydocument.h"
+#include "RecordingView.h"
+
+#include <gtest/gtest.h>
+
+#include <Qsci/qsciscintilla.h>
+
+class EditorFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Application->Title = "Velmora";
+        Document_TMDp = new TMyDocument;
+        Application->CreateForm(Main_TFp);
+        Main_TFp->Show();
+        ProcessEvents();
+    }
+
+    void TearDown() override
+    {
+        delete Document_TMDp;
+        Document_TMDp = nullptr;
+        Main_TFp->Hide();
+        delete Main_TFp;
+        Main_TFp = nullptr;
+    }
+
+    QsciScintilla* Editor() const { return static_cast<QsciScintilla*>(Main_TFp->Content_TMp->Widget()); }
+    AnsiString DocumentText() const { return Document_TMDp->GetText(); }
+    AnsiString EditorText() const { return Main_TFp->Content_TMp->Text; }
+    long Caret() const { return Editor()->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS); }
+
+    TempFolder Folder;
+};
