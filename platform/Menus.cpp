@@ -24,8 +24,9 @@ TMenuItem::~TMenuItem()
 void TMenuItem::SetCaption(const AnsiString& Text)
 {
     FCaption = Text;
-    FAction->setText(ToQString(Text));
-    FAction->setSeparator(Text == "-");
+    const bool Separator = Text == "-";
+    FAction->setSeparator(Separator);
+    FAction->setText(Separator ? QString() : ToQString(Text));
 }
 
 void TMenuItem::SetChecked(const bool& Value)

@@ -1,0 +1,129 @@
+#include "CountWordsReference.h"
+#include "doc_data_U.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+AnsiString ToAnsi(const std::string& Bytes)
+{
+    return AnsiString(Bytes.data(), static_cast<int>(Bytes.size()));
+}
+
+std::string Hex(const std::string& Bytes)
+{
+    std::string Result;
+    char Digits[4];
+    for (unsigned char Byte : Bytes) {
+        std::snprintf(Digits, sizeof Digits, "%02X ", Byte);
+        Result += Digits;
+    }
+    return Result;
+}
+
+std::string Repeat(const std::string& Piece, int Times)
+{
+    std::string Result;
+    for (int I = 0; I < Times; ++I)
+        Result += Piece;
+    return Result;
+}
+
+struct CountCase {
+    std::string Text;
+    int Characters;
+    int Words;
+};
+
+// Accented letters are single Windows-1252 bytes; a line break is CR LF.
+const std::vector<CountCase> CountCases = {
+    {"", 0, 0},
+    {"Hallo Welt", 10, 2},
+    {"   \r\n  ", 7, 0},
+    {"Hallo,", 6, 1},
+    {",", 1, 0},
+    {"a,,b", 4, 2},
+    {"a\tb", 3, 2},
+    {"a , b", 5, 2},
+    {"eins\r\nzwei\r\n", 12, 2},
+    {"Gr\xFC\xDF" "e aus Z\xFC" "rich", 16, 3},
+    {"5,5 %", 5, 3},
+    {"Er sagte \"Hallo Welt\" laut", 26, 4},
+    {"\"ab\"cd", 6, 2},
+    {"ab\"cd ef\"gh", 11, 2},
+    {"\"\"", 2, 0},
+    {"\"\" x", 4, 1},
+    {"\"a\"\"b\"", 6, 1},
+    {"\"\"\"\"", 4, 1},
+    {"\"\"\"", 3, 0},
+    {"x \"abc def", 10, 2},
+    {"x \"ab", 5, 2},
+    {"x \"a", 4, 1},
+    {"x \"", 3, 1},
+    {"\"a\r\nb\"", 6, 1},
+    {std::string("a\0b c", 5), 5, 1},
+    {Repeat("ab ", 100), 300, 100},
+};
+
+TEST(CountWords, GivesTheCountsOfEveryListedText)
+{
+    for (const CountCase& Case : CountCases) {
+        SCOPED_TRACE("text: " + Hex(Case.Text));
+        const AnsiString Text = ToAnsi(Case.Text);
+        EXPECT_EQ(Text.Length(), Case.Characters);
+        EXPECT_EQ(CountWords(Text), Case.Words);
+        EXPECT_EQ(CountWordsReference(Text), Case.Words);
+    }
+}
+
+// Texts made of the bytes where the word rule changes its mind: the edges of the blank range,
+// the comma and its neighbours, the double quote (often, so that pairs and runs arise), letters,
+// the bytes from 128 up, and in some texts NUL bytes.
+class RandomTexts {
+public:
+    explicit RandomTexts(unsigned Seed) : FEngine(Seed) {}
+
+    // Mostly short texts, every tenth one long enough to span many eight-byte blocks.
+    std::string Next(bool WithNul)
+    {
+        const int Length = Between(0, Between(0, 9) == 0 ? 600 : 40);
+        std::string Text;
+        for (int I = 0; I < Length; ++I)
+            Text += WithNul && Between(0, 49) == 0 ? '\0' : NextByte();
+        return Text;
+    }
+
+private:
+    int Between(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(FEngine); }
+
+    char NextByte()
+    {
+        static const std::string Edges = "\"\"\"\" ,,\t\r\n\x01\x1F!+-\x7F\x80\xA0\xFF";
+        const int Pick = Between(0, 99);
+        if (Pick < 30)
+            return Edges[static_cast<std::size_t>(Between(0, static_cast<int>(Edges.size()) - 1))];
+        if (Pick < 35)
+            return static_cast<char>(Between(1, 31));
+        if (Pick < 45)
+            return static_cast<char>(Between(128, 255));
+        return static_cast<char>(Between('a', 'z'));
+    }
+
+    std::mt19937 FEngine;
+};
+
+TEST(CountWords, AgreesWithTheStepByStepRuleOnRandomTexts)
+{
+    RandomTexts Texts(20240521);
+    for (int Round = 0; Round < 20000; ++Round) {
+        const std::string Text = Texts.Next(Round % 7 == 0);
+        ASSERT_EQ(CountWords(ToAnsi(Text)), CountWordsReference(ToAnsi(Text))) << "text: " << Hex(Text);
+    }
+}
+
+}  // namespace
