@@ -1,6 +1,7 @@
 #include "Main_U.h"
 #include "Mydocument.h"
 #include "WinMain.h"
+#include "doc_data_U.h"
 
 int WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
@@ -9,6 +10,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         Application->Initialize();
         Application->Title = "Velmora";
         Application->CreateForm(Main_TFp);
+        Application->CreateForm(DocData_TFp);
         Application->Run();
     } catch (Exception& Failure) {
         Application->ShowException(Failure);

@@ -1,6 +1,7 @@
 #include "Main_U.h"
 
 #include "Mydocument.h"
+#include "doc_data_U.h"
 
 TMain_TFp* Main_TFp = nullptr;
 
@@ -24,6 +25,7 @@ const TFormClass& TMain_TFp::FormClass()
         .Handler("ffnen1Click", &TMain_TFp::ffnen1Click)
         .Handler("Speichernunter1Click", &TMain_TFp::Speichernunter1Click)
         .Handler("Beenden1Click", &TMain_TFp::Beenden1Click)
+        .Handler("DokumentEigenschaften1Click", &TMain_TFp::DokumentEigenschaften1Click)
         .Handler("FormShow", &TMain_TFp::FormShow)
         .Handler("FormHide", &TMain_TFp::FormHide);
     return Class;
@@ -67,6 +69,20 @@ void TMain_TFp::Speichernunter1Click(TObject*)
 void TMain_TFp::Beenden1Click(TObject*)
 {
     Close();
+}
+
+void TMain_TFp::DokumentEigenschaften1Click(TObject* Sender)
+{
+    auto* Item = dynamic_cast<TMenuItem*>(Sender);
+    if (!Item)
+        return;
+    if (Item->Checked) {
+        Item->Checked = false;
+        DocData_TFp->Hide();
+    } else {
+        DocData_TFp->Show();
+        Item->Checked = true;
+    }
 }
 
 void TMain_TFp::FormShow(TObject*)

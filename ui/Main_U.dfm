@@ -47,6 +47,7 @@ object Main_TFp: TMain_TFp
       Caption = '&Ansicht'
       object DokumentEigenschaften1: TMenuItem
         Caption = 'Dokument &Eigenschaften'
+        OnClick = DokumentEigenschaften1Click
       end
     end
     object N2: TMenuItem

@@ -25,6 +25,7 @@ public:  // published: bound by name from the form resource
     void ffnen1Click(TObject* Sender);
     void Speichernunter1Click(TObject* Sender);
     void Beenden1Click(TObject* Sender);
+    void DokumentEigenschaften1Click(TObject* Sender);
     void FormShow(TObject* Sender);
     void FormHide(TObject* Sender);
 

@@ -1,5 +1,7 @@
 #include "doc_data_U.h"
 
+#include "Mydocument.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -142,4 +144,47 @@ int CountWords(AnsiString Text)
         Pos += sizeof Bytes;
     }
     return Count;
+}
+
+AnsiString CharCountFormat = "Anzahl Zeichen:\t%d";
+AnsiString WordCountFormat = "Anzahl W\xf6rter:\t%d";
+
+TDocData_TFp* DocData_TFp = nullptr;
+
+const TFormClass& TDocData_TFp::FormClass()
+{
+    static const TFormClassOf<TDocData_TFp> Class = TFormClassOf<TDocData_TFp>("TDocData_TFp")
+        .Field("CharCount_TLp", &TDocData_TFp::CharCount_TLp)
+        .Field("WordCount_TLp", &TDocData_TFp::WordCount_TLp)
+        .Handler("FormHide", &TDocData_TFp::FormHide)
+        .Handler("FormShow", &TDocData_TFp::FormShow);
+    return Class;
+}
+
+TDocData_TFp::TDocData_TFp(TComponent* Owner) : TView(Owner) {}
+
+void TDocData_TFp::UpdateView(TDocument* Document)
+{
+    auto* MyDocument = dynamic_cast<TMyDocument*>(Document);
+    if (!MyDocument)
+        return;
+    CharCount_TLp->Caption = Format(CharCountFormat.c_str(), MyDocument->GetText().Length());
+    WordCount_TLp->Caption = Format(WordCountFormat.c_str(), CountWords(MyDocument->GetText()));
+}
+
+int TDocData_TFp::CountWords(AnsiString Text)
+{
+    return ::CountWords(Text);
+}
+
+void TDocData_TFp::FormShow(TObject*)
+{
+    if (Document_TMDp)
+        Document_TMDp->AttachView(this);
+}
+
+void TDocData_TFp::FormHide(TObject*)
+{
+    if (Document_TMDp)
+        Document_TMDp->DetachView(this);
 }

@@ -1,6 +1,32 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "StdCtrls.h"
+#include "view.h"
 
 // The word count that the statistics window shows; any byte sequence is a valid text.
 int CountWords(AnsiString Text);
+
+// The statistics window: the document's second view, showing its character and word counts.
+class TDocData_TFp : public TView {
+public:  // published: bound by name from the form resource
+    TLabel* CharCount_TLp = nullptr;
+    TLabel* WordCount_TLp = nullptr;
+    void FormHide(TObject* Sender);
+    void FormShow(TObject* Sender);
+
+public:
+    explicit TDocData_TFp(TComponent* Owner);
+    void UpdateView(TDocument* Document) override;
+
+    static const TFormClass& FormClass();
+
+private:
+    int CountWords(AnsiString Text);
+};
+
+extern TDocData_TFp* DocData_TFp;
+
+// The formats of the two labels' captions.
+extern AnsiString CharCountFormat;
+extern AnsiString WordCountFormat;

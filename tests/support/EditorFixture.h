@@ -9,6 +9,7 @@
 #include "Main_U.h"
 #include "Mydocument.h"
 #include "RecordingView.h"
+#include "doc_data_U.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ protected:
         Application->Title = "Velmora";
         Document_TMDp = new TMyDocument;
         Application->CreateForm(Main_TFp);
+        Application->CreateForm(DocData_TFp);
         Main_TFp->Show();
         ProcessEvents();
     }
@@ -29,6 +31,9 @@ protected:
     {
         delete Document_TMDp;
         Document_TMDp = nullptr;
+        DocData_TFp->Hide();
+        delete DocData_TFp;
+        DocData_TFp = nullptr;
         Main_TFp->Hide();
         delete Main_TFp;
         Main_TFp = nullptr;
