@@ -113,6 +113,22 @@ test_missing_file_shows_error_box() {
   stop_editor
 }
 
+test_statistics_window_follows_typing() {
+  start_editor || return 1
+  keys alt+a
+  sleep 0.3
+  xdotool key e
+  if wait_window '^Dok\. Daten$' >/dev/null; then pass "Dokument Eigenschaften shows the statistics window"; else
+    fail "Dokument Eigenschaften shows the statistics window"; fi
+  type_text "Hallo Welt"
+  sleep 0.3
+  # The counts themselves are checked in the GUI tests; here a picture is kept for people to look at.
+  [ -n "${VELMORA_SCREENSHOTS:-}" ] && import -window root "$VELMORA_SCREENSHOTS/statistics.png"
+  if xdotool search --onlyvisible --name '^Dok\. Daten$' >/dev/null; then pass "statistics window stays while typing"; else
+    fail "statistics window stays while typing"; fi
+  stop_editor
+}
+
 test_beenden_ends_with_status_zero() {
   start_editor || return 1
   type_text "ungespeichert"
@@ -130,6 +146,7 @@ test_beenden_ends_with_status_zero() {
 test_typed_text_is_saved_with_crlf
 test_every_byte_survives_open_and_save
 test_missing_file_shows_error_box
+test_statistics_window_follows_typing
 test_beenden_ends_with_status_zero
 
 echo "$passed passed, $failed failed"
