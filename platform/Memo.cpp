@@ -1,0 +1,421 @@
+#include "Memo.h"
+
+#include "CodePage.h"
+#include "QtConvert.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+// The UTF-8 form of each ANSI byte from 0x80 up.
+const std::array<std::string, 128>& HighBytesInUtf8()
+{
+    static const std::array<std::string, 128> Table = [] {
+        std::array<std::string, 128> Encoded;
+        for (int Index = 0; Index < 128; ++Index) {
+            const char Byte = static_cast<char>(0x80 + Index);
+            Encoded[static_cast<size_t>(Index)] = AnsiToUtf8(&Byte, 1);
+        }
+        return Encoded;
+    }();
+    return Table;
+}
+
+// Whether the ANSI bytes and the UTF-8 bytes are the same text. Reads both once and converts
+// nothing, so that writing back the text the control holds costs no copy of it.
+bool SameText(const char* Ansi, size_t AnsiLength, const char* Utf8, size_t Utf8Length)
+{
+    constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+    const auto& HighBytes = HighBytesInUtf8();
+    size_t In = 0;
+    size_t Out = 0;
+    while (In < AnsiLength) {
+        if (In + 8 <= AnsiLength && Out + 8 <= Utf8Length) {
+            std::uint64_t AnsiWord;
+            std::uint64_t Utf8Word;
+            std::memcpy(&AnsiWord, Ansi + In, 8);
+            std::memcpy(&Utf8Word, Utf8 + Out, 8);
+            if (AnsiWord == Utf8Word && !(AnsiWord & HighBits)) {
+                In += 8;
+                Out += 8;
+                continue;
+            }
+        }
+        const auto Byte = static_cast<unsigned char>(Ansi[In++]);
+        if (Byte < 0x80) {
+            if (Out == Utf8Length || Utf8[Out] != static_cast<char>(Byte))
+                return false;
+            ++Out;
+        } else {
+            const std::string& Encoded = HighBytes[Byte - 0x80];
+            if (Utf8Length - Out < Encoded.size() || std::memcmp(Utf8 + Out, Encoded.data(), Encoded.size()) != 0)
+                return false;
+            Out += Encoded.size();
+        }
+    }
+    return Out == Utf8Length;
+}
+
+// The editing commands of a standard edit control; every other command of the editor is unbound.
+const std::set<QsciCommand::Command>& EditControlCommands()
+{
+    static const std::set<QsciCommand::Command> Commands = {
+        QsciCommand::LineDown,       QsciCommand::LineDownExtend,
+        QsciCommand::LineUp,         QsciCommand::LineUpExtend,
+        QsciCommand::CharLeft,       QsciCommand::CharLeftExtend,
+        QsciCommand::CharRight,      QsciCommand::CharRightExtend,
+        QsciCommand::WordLeft,       QsciCommand::WordLeftExtend,
+        QsciCommand::WordRight,      QsciCommand::WordRightExtend,
+        QsciCommand::LineEnd,        QsciCommand::LineEndExtend,
+        QsciCommand::DocumentStart,  QsciCommand::DocumentStartExtend,
+        QsciCommand::DocumentEnd,    QsciCommand::DocumentEndExtend,
+        QsciCommand::PageUp,         QsciCommand::PageUpExtend,
+        QsciCommand::PageDown,       QsciCommand::PageDownExtend,
+        QsciCommand::Delete,         QsciCommand::DeleteBack,
+        QsciCommand::DeleteWordLeft, QsciCommand::DeleteWordRight,
+        QsciCommand::SelectAll,      QsciCommand::SelectionCut,
+        QsciCommand::SelectionCopy,  QsciCommand::Newline,
+        QsciCommand::Undo,           QsciCommand::Redo,
+    };
+    return Commands;
+}
+
+// The text as the code page holds it: a character that it can't hold becomes '?'.
+QString InCodePage(const QString& Text)
+{
+    return ToQString(FromQString(Text));
+}
+
+// The text that a key types. A key held with Ctrl (but not with AltGr's Alt) types nothing, even
+// where the platform passes its letter along.
+QString TypedText(const QKeyEvent& Event)
+{
+    const Qt::KeyboardModifiers Modifiers = Event.modifiers();
+    if ((Modifiers & Qt::ControlModifier) && !(Modifiers & Qt::AltModifier))
+        return QString();
+    return InCodePage(Event.text());
+}
+
+bool IsPasteKey(const QKeyEvent& Event)
+{
+    const Qt::KeyboardModifiers Modifiers = Event.modifiers() & ~Qt::KeypadModifier;
+    return (Modifiers == Qt::ControlModifier && Event.key() == Qt::Key_V) ||
+           (Modifiers == Qt::ShiftModifier && Event.key() == Qt::Key_Insert);
+}
+
+}  // namespace
+
+// The edit control on the screen. It turns the editor's notifications into the memo's change
+// event. One action of the user can make several insertions and deletions (a paste over a
+// selection deletes, then inserts; undoing it does both back), so each Qt event that reaches the
+// control, and each editing command that its context menu calls, is one action: the change event
+// is raised once when the outermost of them ends, if the text was touched.
+class TMemoEditor : public QsciScintilla {
+public:
+    explicit TMemoEditor(TMemo* Memo);
+
+    AnsiString Text() const;
+    bool Holds(const char* Ansi, size_t Length) const;
+    // Replaces the text without raising the change event.
+    void Assign(const char* Ansi, size_t Length);
+    void ShowBothScrollBars();
+
+    void undo() override;
+    void redo() override;
+    void cut() override;
+    void paste() override;
+
+protected:
+    bool event(QEvent* Event) override;
+    bool viewportEvent(QEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+    void inputMethodEvent(QInputMethodEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+
+private:
+    class TUserAction {
+    public:
+        explicit TUserAction(TMemoEditor& Editor) : FEditor(Editor) { ++FEditor.FActionDepth; }
+        TUserAction(const TUserAction&) = delete;
+        TUserAction& operator=(const TUserAction&) = delete;
+        // The change handler may delete the memo: nothing is touched after it.
+        ~TUserAction()
+        {
+            if (--FEditor.FActionDepth == 0)
+                FEditor.RaiseChangeIfEdited();
+        }
+
+    private:
+        TMemoEditor& FEditor;
+    };
+
+    void Modified(int Type);
+    void RaiseChangeIfEdited();
+    void KeepEditControlCommands();
+    void ApplyFontAndColors();
+
+    TMemo* FMemo;
+    int FActionDepth = 0;
+    bool FEdited = false;
+};
+
+TMemoEditor::TMemoEditor(TMemo* Memo) : FMemo(Memo)
+{
+    // The editor sets a font of its own; the memo takes its form's.
+    QWidget::setFont(QFont());
+    SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
+    SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
+    SendScintilla(SCI_SETMARGINS, 0L);
+    SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
+    // The horizontal scroll range follows the longest line shown so far.
+    SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
+    // Dropped text would have its line ends converted; a standard edit control takes no drops.
+    setAcceptDrops(false);
+    viewport()->setAcceptDrops(false);
+    KeepEditControlCommands();
+    ApplyFontAndColors();
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int Type, const char*, int, int, int, int, int, int, int) {
+                DispatchCall([&] { Modified(Type); });
+            });
+}
+
+void TMemoEditor::KeepEditControlCommands()
+{
+    QsciCommandSet* Commands = standardCommands();
+    for (QsciCommand* Command : Commands->commands()) {
+        if (!EditControlCommands().count(Command->command())) {
+            Command->setKey(0);
+            Command->setAlternateKey(0);
+        }
+    }
+    // Home goes to the start of the line, not to its first non-blank character.
+    Commands->find(QsciCommand::Home)->setKey(Qt::Key_Home);
+    Commands->find(QsciCommand::HomeExtend)->setKey(QKeyCombination(Qt::ShiftModifier, Qt::Key_Home).toCombined());
+}
+
+void TMemoEditor::ShowBothScrollBars()
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+// Scintilla takes fonts in points; the form's font is given in pixels.
+void TMemoEditor::ApplyFontAndColors()
+{
+    const QFont Font = font();
+    const double Points = Font.pointSizeF() > 0 ? Font.pointSizeF() : Font.pixelSize() * 72.0 / logicalDpiY();
+    SendScintilla(SCI_STYLESETFONT, STYLE_DEFAULT, Font.family().toUtf8().constData());
+    SendScintilla(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, std::lround(Points * SC_FONT_SIZE_MULTIPLIER));
+    SendScintilla(SCI_STYLESETBOLD, STYLE_DEFAULT, static_cast<long>(Font.bold()));
+    SendScintilla(SCI_STYLESETITALIC, STYLE_DEFAULT, static_cast<long>(Font.italic()));
+    SendScintilla(SCI_STYLESETUNDERLINE, STYLE_DEFAULT, static_cast<long>(Font.underline()));
+    SendScintilla(SCI_STYLESETFORE, STYLE_DEFAULT, palette().color(QPalette::Text));
+    SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, palette().color(QPalette::Base));
+    SendScintilla(SCI_STYLECLEARALL);
+}
+
+void TMemoEditor::changeEvent(QEvent* Event)
+{
+    // The font and colours come from the form, so they arrive here when the memo is placed on it.
+    if (Event->type() == QEvent::FontChange || Event->type() == QEvent::PaletteChange)
+        ApplyFontAndColors();
+    QsciScintilla::changeEvent(Event);
+}
+
+AnsiString TMemoEditor::Text() const
+{
+    const auto Length = static_cast<size_t>(SendScintilla(SCI_GETLENGTH));
+    const auto* Buffer = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return Utf8ToAnsi(Buffer, Length);
+}
+
+bool TMemoEditor::Holds(const char* Ansi, size_t Length) const
+{
+    // A character takes one to three bytes in UTF-8.
+    const auto Utf8Length = static_cast<size_t>(SendScintilla(SCI_GETLENGTH));
+    if (Utf8Length < Length || Utf8Length > 3 * Length)
+        return false;
+    const auto* Buffer = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return SameText(Ansi, Length, Buffer, Utf8Length);
+}
+
+void TMemoEditor::Assign(const char* Ansi, size_t Length)
+{
+    const std::string Utf8 = AnsiToUtf8(Ansi, Length);
+    // No notifications: the memo raises its own single event, and the editor would copy the
+    // whole text into each of them.
+    const long EventMask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0L);
+    // As a standard edit control does, a new text leaves nothing to undo; not recording the
+    // replaced text also saves a copy of a large one.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_SETTEXT, Utf8.c_str());
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+    SendScintilla(SCI_SETMODEVENTMASK, EventMask);
+    SendScintilla(SCI_GOTOPOS, 0L);
+}
+
+void TMemoEditor::Modified(int Type)
+{
+    if (Type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
+        FEdited = true;
+        if (FActionDepth == 0)
+            RaiseChangeIfEdited();  // a change outside any action stands alone
+    }
+}
+
+void TMemoEditor::RaiseChangeIfEdited()
+{
+    if (!FEdited)
+        return;
+    FEdited = false;
+    DispatchEvent(FMemo->OnChange, FMemo);
+}
+
+bool TMemoEditor::event(QEvent* Event)
+{
+    TUserAction Action(*this);
+    return QsciScintilla::event(Event);
+}
+
+// Mouse, drag and context menu events reach the control through its viewport.
+bool TMemoEditor::viewportEvent(QEvent* Event)
+{
+    TUserAction Action(*this);
+    return QsciScintilla::viewportEvent(Event);
+}
+
+void TMemoEditor::undo()
+{
+    TUserAction Action(*this);
+    QsciScintilla::undo();
+}
+
+void TMemoEditor::redo()
+{
+    TUserAction Action(*this);
+    QsciScintilla::redo();
+}
+
+void TMemoEditor::cut()
+{
+    TUserAction Action(*this);
+    QsciScintilla::cut();
+}
+
+void TMemoEditor::keyPressEvent(QKeyEvent* Event)
+{
+    const Qt::KeyboardModifiers Modifiers = Event->modifiers();
+    const bool Tab = Event->key() == Qt::Key_Tab || Event->key() == Qt::Key_Backtab;
+    if (Tab && !(Modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        // One TAB character, also in place of a selection over several lines.
+        SendScintilla(SCI_REPLACESEL, "\t");
+        Event->accept();
+        return;
+    }
+    if (IsPasteKey(*Event)) {
+        paste();
+        Event->accept();
+        return;
+    }
+    const QString Typed = TypedText(*Event);
+    if (Typed == Event->text()) {
+        QsciScintilla::keyPressEvent(Event);
+        return;
+    }
+    QKeyEvent Allowed(Event->type(), Event->key(), Modifiers, Typed, Event->isAutoRepeat(),
+                      static_cast<quint16>(Event->count()));
+    QsciScintilla::keyPressEvent(&Allowed);
+    Event->setAccepted(Allowed.isAccepted());
+}
+
+void TMemoEditor::inputMethodEvent(QInputMethodEvent* Event)
+{
+    const QString Committed = InCodePage(Event->commitString());
+    if (Committed == Event->commitString()) {
+        QsciScintilla::inputMethodEvent(Event);
+        return;
+    }
+    QInputMethodEvent Allowed(Event->preeditString(), Event->attributes());
+    Allowed.setCommitString(Committed, Event->replacementStart(), Event->replacementLength());
+    QsciScintilla::inputMethodEvent(&Allowed);
+    Event->setAccepted(Allowed.isAccepted());
+}
+
+// The editor's own paste converts line ends; this one takes the clipboard's text as it is. The
+// editor takes it as a C string, so the paste ends at a 0 character.
+void TMemoEditor::paste()
+{
+    TUserAction Action(*this);
+    const QByteArray Text = InCodePage(QApplication::clipboard()->text()).toUtf8();
+    SendScintilla(SCI_REPLACESEL, Text.constData());
+}
+
+void TMemoEditor::mousePressEvent(QMouseEvent* Event)
+{
+    // A standard edit control pastes nothing on a middle click, and the editor's own paste
+    // would convert line ends.
+    if (Event->button() != Qt::MiddleButton)
+        QsciScintilla::mousePressEvent(Event);
+}
+
+TMemo::TMemo(TComponent* AOwner) : TControl(AOwner, new TMemoEditor(this))
+{
+    FEditor = static_cast<TMemoEditor*>(Widget());
+}
+
+AnsiString TMemo::GetText() const
+{
+    return FEditor->Text();
+}
+
+void TMemo::SetText(const AnsiString& Value)
+{
+    const size_t Length = std::strlen(Value.c_str());
+    if (FEditor->Holds(Value.c_str(), Length))
+        return;
+    FEditor->Assign(Value.c_str(), Length);
+    DispatchEvent(OnChange, this);
+}
+
+void TMemo::SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value)
+{
+    if (PropertyName == "ScrollBars") {
+        if (Value.Text != "ssBoth")
+            throw Exception("Unsupported memo scroll bars " + Value.Text);
+        FEditor->ShowBothScrollBars();
+    } else if (PropertyName == "WantTabs") {
+        // The memo always takes the Tab key.
+        if (!Value.AsBoolean())
+            throw Exception("A memo without WantTabs is not supported");
+    } else {
+        TControl::SetProperty(PropertyName, Value);
+    }
+}
+
+void TMemo::SetEvent(const AnsiString& EventName, const TNotifyEvent& Handler)
+{
+    if (EventName == "OnChange")
+        OnChange = Handler;
+    else
+        TControl::SetEvent(EventName, Handler);
+}

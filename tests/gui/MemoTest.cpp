@@ -1,0 +1,460 @@
+#include "Forms.h"
+#include "Memo.h"
+#include "QtConvert.h"
+
+#include <gtest/gtest.h>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QInputMethodEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+std::string Bytes(const AnsiString& Text)
+{
+    return std::string(Text.c_str(), static_cast<size_t>(Text.Length()));
+}
+
+AnsiString Ansi(const std::string& Text)
+{
+    return AnsiString(Text.data(), static_cast<int>(Text.size()));
+}
+
+TPropertyValue Identifier(const char* Name)
+{
+    TPropertyValue Value;
+    Value.Kind = TPropertyValue::Identifier;
+    Value.Text = Name;
+    return Value;
+}
+
+TPropertyValue Integer(int Number)
+{
+    TPropertyValue Value;
+    Value.Kind = TPropertyValue::Integer;
+    Value.Number = Number;
+    return Value;
+}
+
+class MemoTest : public testing::Test {
+public:
+    void SetUp() override
+    {
+        Form = new TForm(Application);
+        Form->SetProperty("Font.Name", Identifier("MS Sans Serif"));
+        Form->SetProperty("Font.Height", Integer(-11));
+        Memo = new TMemo(Form);
+        Form->InsertChild(Memo);
+        Memo->SetProperty("Align", Identifier("alClient"));
+        Memo->SetProperty("ScrollBars", Identifier("ssBoth"));
+        Memo->SetProperty("WantTabs", Identifier("True"));
+        Memo->SetEvent("OnChange", [this](TObject* Sender) {
+            EXPECT_EQ(Sender, Memo);
+            ++Changes;
+        });
+        Form->SetBounds(0, 0, 400, 300);
+        Form->Show();
+        Editor()->setFocus();
+    }
+
+    void TearDown() override
+    {
+        Form->Hide();
+        delete Form;
+    }
+
+    QsciScintilla* Editor() const { return static_cast<QsciScintilla*>(Memo->Widget()); }
+    long Send(unsigned int Message, unsigned long WParam = 0, long LParam = 0) const
+    {
+        return Editor()->SendScintilla(Message, WParam, LParam);
+    }
+
+    // Starts from a text with the caret or a selection at byte positions of its UTF-8 form, and
+    // no change counted yet.
+    void Start(const std::string& Text, long Anchor, long Caret)
+    {
+        Memo->Text = Ansi(Text);
+        Send(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(Anchor), Caret);
+        Send(QsciScintillaBase::SCI_CHOOSECARETX);
+        Changes = 0;
+    }
+
+    void Key(int KeyCode, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(Editor(), static_cast<Qt::Key>(KeyCode), Modifiers);
+    }
+
+    // Types each character as a key of its own that delivers it as text, as a keyboard layout
+    // or an input method does for characters beyond ASCII.
+    void Type(const QString& Text)
+    {
+        for (const char32_t Character : Text.toUcs4()) {
+            const QString One = QString::fromUcs4(&Character, 1);
+            QKeyEvent Press(QEvent::KeyPress, 0, Qt::NoModifier, One);
+            QApplication::sendEvent(Editor(), &Press);
+            QKeyEvent Release(QEvent::KeyRelease, 0, Qt::NoModifier, One);
+            QApplication::sendEvent(Editor(), &Release);
+        }
+    }
+
+    // Chooses a command from the control's context menu, opened over the selection.
+    void ChooseFromContextMenu(const QString& Command)
+    {
+        bool Chosen = false;
+        QTimer::singleShot(0, [&] {
+            auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(Menu, nullptr);
+            for (QAction* Action : Menu->actions()) {
+                if (Action->text().remove('&') == Command) {
+                    Menu->close();
+                    Action->trigger();
+                    Chosen = true;
+                }
+            }
+        });
+        const long Inside = (Send(QsciScintillaBase::SCI_GETANCHOR) + Send(QsciScintillaBase::SCI_GETCURRENTPOS)) / 2;
+        const QPoint Where(static_cast<int>(Send(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, Inside)),
+                           static_cast<int>(Send(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, Inside)) + 3);
+        QContextMenuEvent Open(QContextMenuEvent::Mouse, Where, Editor()->viewport()->mapToGlobal(Where));
+        QApplication::sendEvent(Editor()->viewport(), &Open);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Chosen; })) << "no command " << Command.toStdString();
+    }
+
+    TForm* Form = nullptr;
+    TMemo* Memo = nullptr;
+    int Changes = 0;
+};
+
+TEST_F(MemoTest, ReadsBackEveryTextByteForByte)
+{
+    std::string EveryByte;
+    for (int Byte = 1; Byte <= 255; ++Byte)
+        EveryByte += static_cast<char>(Byte);
+    const std::string Cases[] = {
+        "",
+        EveryByte,
+        "CR LF\r\nLF\nCR\rCR CR LF\r\r\nLF CR\n\rend",
+        "\r\n\r\n",
+        "\t\x01\x1b\x7f\x81\x8d\x8f\x90\x9d control characters",
+        "no\xa0" "break\xa0spaces \xe4\xf6\xfc\xdf \x80 \x85 \x96",
+        std::string(200000, 'x') + "\xe4" + std::string(200000, 'y'),
+        EveryByte + "\n" + EveryByte + "\r" + EveryByte + "\r\n" + EveryByte,
+    };
+    for (const std::string& Text : Cases) {
+        Memo->Text = Ansi(Text);
+        EXPECT_EQ(Bytes(Memo->Text), Text) << "text of " << Text.size() << " bytes";
+    }
+}
+
+TEST_F(MemoTest, TakesAnAssignedTextUpToItsFirstZeroByte)
+{
+    Memo->Text = Ansi(std::string("ab\0cd", 5));
+
+    EXPECT_EQ(Bytes(Memo->Text), "ab");
+}
+
+TEST_F(MemoTest, AssigningADifferentTextRaisesOneChangeBeforeReturning)
+{
+    const std::string Long(40, 'x');
+    const std::pair<std::string, std::string> Cases[] = {
+        {"erster Text", "zweiter Text"},
+        {"", "a"},
+        {"a", ""},
+        {"gr\xfc\xdf" "e", "gr\xf6\xdf" "e"},
+        {"a\x80", "a\x81"},
+        {"Zeile\r\n", "Zeile\n\r"},
+        {Long + "y" + Long, Long + "z" + Long},
+        {Long + "\xe4", Long + "\xe4\xe4"},
+    };
+    std::string SeenInHandler;
+    Memo->OnChange = [&](TObject*) {
+        ++Changes;
+        SeenInHandler = Bytes(Memo->Text);
+    };
+    for (const auto& [Before, After] : Cases) {
+        Memo->Text = Ansi(Before);
+        Type("+");
+        Changes = 0;
+
+        Memo->Text = Ansi(After);
+
+        EXPECT_EQ(Changes, 1) << Before << " -> " << After;
+        EXPECT_EQ(SeenInHandler, After);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Bytes(Memo->Text), After) << "a new text leaves nothing to undo";
+    }
+}
+
+TEST_F(MemoTest, AssigningTheTextItHoldsChangesNothing)
+{
+    std::string Text;
+    for (int Line = 0; Line < 200; ++Line)
+        Text += "Zeile " + std::to_string(Line) + " \xe4\x80\r\n";
+    Memo->Text = Ansi(Text);
+    Key(Qt::Key_End, Qt::ControlModifier);
+    Type(QStringLiteral("Ende"));
+    Send(QsciScintillaBase::SCI_SETSEL, 10, 25);
+    Editor()->setFirstVisibleLine(120);
+    const long FirstLine = Editor()->firstVisibleLine();
+    Changes = 0;
+
+    Memo->Text = Ansi(Text + "Ende");
+
+    EXPECT_EQ(Changes, 0);
+    EXPECT_EQ(Send(QsciScintillaBase::SCI_GETANCHOR), 10);
+    EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), 25);
+    EXPECT_EQ(Editor()->firstVisibleLine(), FirstLine);
+    Key(Qt::Key_Z, Qt::ControlModifier);  // the typing is still there to undo
+    EXPECT_EQ(Bytes(Memo->Text), Text);
+}
+
+TEST_F(MemoTest, WritingBackItsTextFromTheChangeHandlerLeavesTheCaretAfterTheTypedCharacter)
+{
+    Memo->OnChange = [&](TObject*) {
+        ++Changes;
+        Memo->Text = Memo->GetText();
+    };
+    Start("Hallo Welt", 5, 5);
+
+    Type(QStringLiteral(","));
+
+    EXPECT_EQ(Bytes(Memo->Text), "Hallo, Welt");
+    EXPECT_EQ(Changes, 1);
+    EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), 6);
+}
+
+struct TEditCase {
+    const char* Name;
+    std::string Before;
+    long Anchor;
+    long Caret;
+    std::function<void(MemoTest&)> Edit;
+    std::string After;
+};
+
+TEST_F(MemoTest, EachEditRaisesExactlyOneChange)
+{
+    const auto Keys = [](int KeyCode, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+        return [=](MemoTest& Test) { Test.Key(KeyCode, Modifiers); };
+    };
+    const auto Paste = [](const char* ClipboardText, int KeyCode, Qt::KeyboardModifiers Modifiers) {
+        return [=](MemoTest& Test) {
+            QApplication::clipboard()->setText(QString::fromUtf8(ClipboardText));
+            Test.Key(KeyCode, Modifiers);
+        };
+    };
+    const auto UndoAfter = [](std::function<void(MemoTest&)> Edit) {
+        return [=](MemoTest& Test) {
+            Edit(Test);
+            Test.Changes = 0;
+            Test.Key(Qt::Key_Z, Qt::ControlModifier);
+        };
+    };
+    const auto FromMenu = [](const char* Command, const char* ClipboardText = "") {
+        return [=](MemoTest& Test) {
+            QApplication::clipboard()->setText(QString::fromUtf8(ClipboardText));
+            Test.ChooseFromContextMenu(QString::fromUtf8(Command));
+        };
+    };
+    const TEditCase Cases[] = {
+        {"typed character", "ab", 1, 1, [](MemoTest& Test) { Test.Type("x"); }, "axb"},
+        {"typed over a selection", "abcd", 1, 3, [](MemoTest& Test) { Test.Type("x"); }, "axd"},
+        {"Backspace", "abc", 2, 2, Keys(Qt::Key_Backspace), "ac"},
+        {"Delete", "abc", 0, 0, Keys(Qt::Key_Delete), "bc"},
+        {"Backspace over a CR LF", "a\r\nb", 3, 3, Keys(Qt::Key_Backspace), "ab"},
+        {"Enter", "ab", 1, 1, Keys(Qt::Key_Return), "a\r\nb"},
+        {"Enter on a line ended by LF", "a\nb", 1, 1, Keys(Qt::Key_Return), "a\r\n\nb"},
+        {"Tab", "ab", 1, 1, Keys(Qt::Key_Tab), "a\tb"},
+        {"Tab over lines", "a\r\nb\r\nc", 0, 4, Keys(Qt::Key_Tab), "\t\r\nc"},
+        {"Shift+Tab", "ab", 1, 1, Keys(Qt::Key_Backtab, Qt::ShiftModifier), "a\tb"},
+        {"Ctrl+V over a selection", "abcd", 1, 3, Paste("XYZ", Qt::Key_V, Qt::ControlModifier), "aXYZd"},
+        {"Shift+Insert", "ab", 1, 1, Paste("X", Qt::Key_Insert, Qt::ShiftModifier), "aXb"},
+        {"Ctrl+X", "abcd", 1, 3, Keys(Qt::Key_X, Qt::ControlModifier), "ad"},
+        {"Shift+Delete", "abcd", 1, 3, Keys(Qt::Key_Delete, Qt::ShiftModifier), "ad"},
+        {"Ctrl+Backspace", "eins zwei", 9, 9, Keys(Qt::Key_Backspace, Qt::ControlModifier), "eins "},
+        {"undo of a typed character", "ab", 1, 1, UndoAfter([](MemoTest& Test) { Test.Type("x"); }), "ab"},
+        {"undo of a paste over a selection", "abcd", 1, 3,
+         UndoAfter(Paste("XYZ", Qt::Key_V, Qt::ControlModifier)), "abcd"},
+        {"Paste from the context menu", "abcd", 1, 3, FromMenu("Paste", "1\n2"), "a1\n2d"},
+        {"Cut from the context menu", "abcd", 1, 3, FromMenu("Cut"), "ad"},
+        {"Delete from the context menu", "abcd", 1, 3, FromMenu("Delete"), "ad"},
+        {"Undo from the context menu", "abcd", 1, 3,
+         [=](MemoTest& Test) {
+             Paste("XYZ", Qt::Key_V, Qt::ControlModifier)(Test);
+             Test.Changes = 0;
+             Test.ChooseFromContextMenu("Undo");
+         },
+         "abcd"},
+        {"redo", "ab", 1, 1,
+         [](MemoTest& Test) {
+             Test.Key(Qt::Key_Delete);
+             Test.Key(Qt::Key_Z, Qt::ControlModifier);
+             Test.Changes = 0;
+             Test.Key(Qt::Key_Y, Qt::ControlModifier);
+         },
+         "a"},
+    };
+    for (const TEditCase& Case : Cases) {
+        Start(Case.Before, Case.Anchor, Case.Caret);
+        Case.Edit(*this);
+        EXPECT_EQ(Bytes(Memo->Text), Case.After) << Case.Name;
+        EXPECT_EQ(Changes, 1) << Case.Name;
+    }
+}
+
+TEST_F(MemoTest, CopyAndCaretMovesRaiseNoChange)
+{
+    Start("eins zwei\r\ndrei", 0, 4);
+
+    Key(Qt::Key_C, Qt::ControlModifier);
+    Key(Qt::Key_Insert, Qt::ControlModifier);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_A, Qt::ControlModifier);
+
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("eins"));
+    EXPECT_EQ(Changes, 0);
+}
+
+TEST_F(MemoTest, MovesTheCaretAsAStandardEditControl)
+{
+    struct TMoveCase {
+        const char* Name;
+        long Caret;
+        int KeyCode;
+        Qt::KeyboardModifiers Modifiers;
+        long Anchor;
+        long NewCaret;
+    };
+    const TMoveCase Cases[] = {
+        {"Home goes to the start of the line, past its blanks", 9, Qt::Key_Home, Qt::NoModifier, 6, 6},
+        {"Shift+Home selects to the start of the line", 9, Qt::Key_Home, Qt::ShiftModifier, 9, 6},
+        {"End", 6, Qt::Key_End, Qt::NoModifier, 12, 12},
+        {"Ctrl+Right moves past blanks to the word", 6, Qt::Key_Right, Qt::ControlModifier, 8, 8},
+        {"Ctrl+Shift+Left selects a word", 4, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, 4, 0},
+        {"Ctrl+End", 0, Qt::Key_End, Qt::ControlModifier, 12, 12},
+        {"Up to a shorter line stops at its end", 12, Qt::Key_Up, Qt::NoModifier, 4, 4},
+    };
+    for (const TMoveCase& Case : Cases) {
+        Start("eins\r\n  zwei", Case.Caret, Case.Caret);
+        Key(Case.KeyCode, Case.Modifiers);
+        EXPECT_EQ(Send(QsciScintillaBase::SCI_GETANCHOR), Case.Anchor) << Case.Name;
+        EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), Case.NewCaret) << Case.Name;
+    }
+}
+
+TEST_F(MemoTest, ExtraEditorCommandsAreUnbound)
+{
+    // Each key with the text that the X server delivers with it.
+    struct TKeyCase {
+        const char* Name;
+        int KeyCode;
+        Qt::KeyboardModifiers Modifiers;
+        const char* Text;
+    };
+    const Qt::KeyboardModifiers CtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const TKeyCase Cases[] = {
+        {"duplicate", Qt::Key_D, Qt::ControlModifier, "\x04"},
+        {"cut line", Qt::Key_L, Qt::ControlModifier, "\x0c"},
+        {"delete line", Qt::Key_L, CtrlShift, "\x0c"},
+        {"transpose lines", Qt::Key_T, Qt::ControlModifier, "\x14"},
+        {"copy line", Qt::Key_T, CtrlShift, "\x14"},
+        {"lower case", Qt::Key_U, Qt::ControlModifier, "\x15"},
+        {"upper case", Qt::Key_U, CtrlShift, "\x15"},
+        {"delete to line start", Qt::Key_Backspace, CtrlShift, "\b"},
+        {"delete to line end", Qt::Key_Delete, CtrlShift, "\x7f"},
+        {"zoom in", Qt::Key_Plus, Qt::ControlModifier, "+"},
+        {"zoom out", Qt::Key_Minus, Qt::ControlModifier, "-"},
+        {"a digit with Ctrl", Qt::Key_1, Qt::ControlModifier, "1"},
+        {"overtype", Qt::Key_Insert, Qt::NoModifier, ""},
+        {"escape", Qt::Key_Escape, Qt::NoModifier, "\x1b"},
+    };
+    for (const TKeyCase& Case : Cases) {
+        Start("Erste Zeile\r\nZweite Zeile", 13, 19);
+        QTest::sendKeyEvent(QTest::Click, Editor(), static_cast<Qt::Key>(Case.KeyCode), QString::fromLatin1(Case.Text),
+                            Case.Modifiers);
+        EXPECT_EQ(Bytes(Memo->Text), "Erste Zeile\r\nZweite Zeile") << Case.Name;
+        EXPECT_EQ(Changes, 0) << Case.Name;
+        EXPECT_EQ(Send(QsciScintillaBase::SCI_GETZOOM), 0) << Case.Name;
+        Start("abc", 0, 0);
+        Type("x");
+        EXPECT_EQ(Bytes(Memo->Text), "xabc") << Case.Name << ": typing still inserts";
+    }
+}
+
+TEST_F(MemoTest, TypedCharactersOutsideTheCodePageBecomeQuestionMarks)
+{
+    Start("", 0, 0);
+
+    Type(QString::fromUtf8("\xc3\xa4\xe2\x82\xac\xce\xa9\xf0\x9f\x98\x80\xc2\xa0z"));  // ä € Ω 😀 NBSP z
+
+    QInputMethodEvent Composed;
+    Composed.setCommitString(QString::fromUtf8("\xce\xb1\xc3\xa9"));  // α é
+    QApplication::sendEvent(Editor(), &Composed);
+
+    EXPECT_EQ(Bytes(Memo->Text), "\xe4\x80??\xa0z?\xe9");
+    EXPECT_EQ(Changes, 7);
+    EXPECT_EQ(Editor()->text(), QString::fromUtf8("\xc3\xa4\xe2\x82\xac??\xc2\xa0z?\xc3\xa9"));  // visibly
+}
+
+TEST_F(MemoTest, PastesExactlyWhatTheCodePageHolds)
+{
+    struct TPasteCase {
+        const char* Name;
+        QString Clipboard;
+        std::string After;
+    };
+    const TPasteCase Cases[] = {
+        {"line ends as they are", QStringLiteral("1\n2\r3\r\n4\n\r5"), "<1\n2\r3\r\n4\n\r5>"},
+        {"characters outside the code page", QString::fromUtf8("\xce\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xc3\xbc"),
+         "<?\x80?\xfc>"},
+        {"up to a zero character", QString::fromUtf16(u"ab\0cd", 5), "<ab>"},
+        {"nothing before a zero character", QString::fromUtf16(u"\0cd", 3), "<>"},
+    };
+    for (const TPasteCase& Case : Cases) {
+        Start("<>", 1, 1);
+        QApplication::clipboard()->setText(Case.Clipboard);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Bytes(Memo->Text), Case.After) << Case.Name;
+        EXPECT_EQ(Editor()->text(), ToQString(Memo->Text)) << Case.Name << ": shown as held";
+    }
+}
+
+TEST_F(MemoTest, LooksLikeAPlainEditControlInTheFormsFont)
+{
+    Start(std::string(3000, 'w') + "\r\nzweite Zeile", 0, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Window()));
+    Editor()->viewport()->repaint();
+
+    EXPECT_EQ(Send(QsciScintillaBase::SCI_WRAPCOUNT, 0), 1) << "long lines are not wrapped";
+    // The editor widens its scroll range shortly after it has painted the long line.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Editor()->horizontalScrollBar()->maximum() > 1000; }))
+        << "they scroll horizontally";
+    EXPECT_TRUE(Editor()->verticalScrollBar()->isVisible()) << "both scroll bars, also when not needed";
+    EXPECT_LE(Send(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, 0), 2) << "no margins";
+    const QFont FormFont = Form->Window()->font();
+    EXPECT_EQ(FormFont.pixelSize(), 11);
+    const QByteArray Sample("Zeile mit Text");
+    EXPECT_NEAR(Editor()->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_DEFAULT,
+                                        Sample.constData()),
+                QFontMetrics(FormFont).horizontalAdvance(QString::fromLatin1(Sample)), 1);
+}
+
+TEST_F(MemoTest, RefusesScrollBarsAndTabSettingsItDoesNotSupport)
+{
+    EXPECT_THROW(Memo->SetProperty("ScrollBars", Identifier("ssVertical")), Exception);
+    EXPECT_THROW(Memo->SetProperty("WantTabs", Identifier("False")), Exception);
+}
+
+}  // namespace
