@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "Dialogs.h"
+#include "ExtCtrls.h"
 #include "Forms.h"
 #include "Memo.h"
 #include "Menus.h"
@@ -235,6 +236,8 @@ TComponent* CreateComponent(const AnsiString& ClassName, TComponent* Owner)
     static const std::map<std::string, TComponentFactory> Factories = {
         {"TLabel", &Make<TLabel>},
         {"TButton", &Make<TButton>},
+        {"TPanel", &Make<TPanel>},
+        {"TImage", &Make<TImage>},
         {"TMemo", &Make<TMemo>},
         {"TMainMenu", &Make<TMainMenu>},
         {"TMenuItem", &Make<TMenuItem>},

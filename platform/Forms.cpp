@@ -2,15 +2,19 @@
 
 #include "Menus.h"
 #include "QtConvert.h"
+#include "Resources.h"
+#include "Session.h"
 #include "StdCtrls.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 
@@ -19,6 +23,13 @@ TApplication* Application = nullptr;
 namespace {
 
 QApplication* Toolkit = nullptr;
+
+QIcon IconFromPng(const AnsiString& Bytes)
+{
+    QPixmap Picture;
+    Picture.loadFromData(reinterpret_cast<const uchar*>(Bytes.c_str()), static_cast<uint>(Bytes.Length()), "PNG");
+    return QIcon(Picture);
+}
 
 // The native window of a form: it hands closing and the Enter key to the form.
 class TFormWindow : public QMainWindow {
@@ -223,14 +234,27 @@ void TForm::ApplyBorderStyle()
     Window()->layout()->setSizeConstraint(QLayout::SetFixedSize);
     Qt::WindowFlags Flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (FBorderStyle == bsSingle)
+    if (FBorderStyle == bsSingle) {
         Flags |= Qt::WindowMinMaxButtonsHint;
-    else
+    } else {
         Flags = (Flags & ~Qt::Window) | Qt::Dialog;
+        // A dialog frame carries no icon; without an icon of its own the window would show the
+        // application's.
+        QPixmap Blank(16, 16);
+        Blank.fill(Qt::transparent);
+        Window()->setWindowIcon(QIcon(Blank));
+    }
     Window()->setWindowFlags(Flags);
 }
 
 TApplication::TApplication() : TComponent(nullptr) {}
+
+void TApplication::Initialize()
+{
+    for (int Index = 0; Index < ResourceCount(); ++Index)
+        if (ResourceName(Index) == "MAINICON.png")
+            QApplication::setWindowIcon(IconFromPng(FindResource("MAINICON.png")));
+}
 
 void TApplication::FormCreated(TForm* Form)
 {
@@ -292,10 +316,12 @@ void InitializePlatform(int& argc, char** argv)
 {
     Toolkit = new QApplication(argc, argv);
     Application = new TApplication;
+    WatchSessionEnd();
 }
 
 void FinalizePlatform()
 {
+    StopWatchingSessionEnd();
     for (int Index = 0; Index < Application->ComponentCount(); ++Index)
         if (auto* Form = dynamic_cast<TForm*>(Application->Components(Index)))
             Form->HideOnScreen();

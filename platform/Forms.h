@@ -126,7 +126,9 @@ class TApplication : public TComponent {
 public:
     TApplication();
 
-    void Initialize() {}
+    // Makes the resource MAINICON.png, where the program has one, the icon of every window
+    // without an icon of its own.
+    void Initialize();
     AnsiString Title;
 
     // Sets Reference before the form's construction runs and back to null if it fails.

@@ -70,9 +70,11 @@ void TLabel::FitToCaption()
 
 void TLabel::SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value)
 {
-    if (PropertyName == "Caption")
-        Caption = Value.Text;
-    else if (PropertyName == "AutoSize")
+    if (PropertyName == "Caption") {
+        // Sized in Loaded: the resource names the font and the wrapping only after the caption.
+        FCaption = Value.Text;
+        FLabel->Text = ToQString(Value.Text);
+    } else if (PropertyName == "AutoSize")
         FAutoSize = Value.AsBoolean();
     else if (PropertyName == "WordWrap")
         FLabel->WordWrap = FWordWrap = Value.AsBoolean();

@@ -1,0 +1,14 @@
+#pragma once
+
+// The system shell's "open": hands an address to the desktop's opener.
+
+typedef void* HWND;
+
+const int SW_SHOW = 5;
+
+// Opens File, a full address with its scheme (file:, https:, ...), with the program the desktop
+// associates with it, without any shell in between. Returns whether the opener took it; a
+// failure is not reported in any other way. Operation must be "open". The owner window,
+// Parameters, Directory and ShowCmd have no meaning for an address and are ignored.
+bool ShellExecuteA(HWND Owner, const char* Operation, const char* File, const char* Parameters,
+                   const char* Directory, int ShowCmd);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "StdCtrls.h"
+
+// The About box: name, version, picture, a short description and the link to the help page.
+class TAboutBox : public TForm {
+public:  // published: bound by name from the form resource
+    TPanel* Panel1 = nullptr;
+    TImage* ProgramIcon = nullptr;
+    TLabel* ProductName = nullptr;
+    TLabel* Version = nullptr;
+    TLabel* Copyright = nullptr;
+    TLabel* Comments = nullptr;
+    TButton* OKButton = nullptr;
+    void CommentsClick(TObject* Sender);
+
+public:
+    explicit TAboutBox(TComponent* Owner);
+
+    static const TFormClass& FormClass();
+};
+
+extern TAboutBox* AboutBox;
