@@ -3,7 +3,6 @@
 #include "Menus.h"
 #include "QtConvert.h"
 #include "Resources.h"
-#include "Session.h"
 #include "StdCtrls.h"
 
 #include <QApplication>
@@ -316,12 +315,10 @@ void InitializePlatform(int& argc, char** argv)
 {
     Toolkit = new QApplication(argc, argv);
     Application = new TApplication;
-    WatchSessionEnd();
 }
 
 void FinalizePlatform()
 {
-    StopWatchingSessionEnd();
     for (int Index = 0; Index < Application->ComponentCount(); ++Index)
         if (auto* Form = dynamic_cast<TForm*>(Application->Components(Index)))
             Form->HideOnScreen();
