@@ -3,6 +3,7 @@
 #include "Menus.h"
 #include "QtConvert.h"
 #include "Resources.h"
+#include "Session.h"
 #include "StdCtrls.h"
 
 #include <QApplication>
@@ -315,10 +316,12 @@ void InitializePlatform(int& argc, char** argv)
 {
     Toolkit = new QApplication(argc, argv);
     Application = new TApplication;
+    WatchSessionEnd();
 }
 
 void FinalizePlatform()
 {
+    StopWatchingSessionEnd();
     for (int Index = 0; Index < Application->ComponentCount(); ++Index)
         if (auto* Form = dynamic_cast<TForm*>(Application->Components(Index)))
             Form->HideOnScreen();
