@@ -1,3 +1,4 @@
+#include "About_U.h"
 #include "Main_U.h"
 #include "Mydocument.h"
 #include "WinMain.h"
@@ -10,6 +11,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         Application->Initialize();
         Application->Title = "Velmora";
         Application->CreateForm(Main_TFp);
+        Application->CreateForm(AboutBox);
         Application->CreateForm(DocData_TFp);
         Application->Run();
     } catch (Exception& Failure) {

@@ -1,5 +1,6 @@
 #include "Main_U.h"
 
+#include "About_U.h"
 #include "Mydocument.h"
 #include "doc_data_U.h"
 
@@ -26,6 +27,7 @@ const TFormClass& TMain_TFp::FormClass()
         .Handler("Speichernunter1Click", &TMain_TFp::Speichernunter1Click)
         .Handler("Beenden1Click", &TMain_TFp::Beenden1Click)
         .Handler("DokumentEigenschaften1Click", &TMain_TFp::DokumentEigenschaften1Click)
+        .Handler("About1Click", &TMain_TFp::About1Click)
         .Handler("FormShow", &TMain_TFp::FormShow)
         .Handler("FormHide", &TMain_TFp::FormHide);
     return Class;
@@ -83,6 +85,11 @@ void TMain_TFp::DokumentEigenschaften1Click(TObject* Sender)
         DocData_TFp->Show();
         Item->Checked = true;
     }
+}
+
+void TMain_TFp::About1Click(TObject*)
+{
+    AboutBox->ShowModal();
 }
 
 void TMain_TFp::FormShow(TObject*)

@@ -54,6 +54,7 @@ object Main_TFp: TMain_TFp
       Caption = '&?'
       object About1: TMenuItem
         Caption = '&About'
+        OnClick = About1Click
       end
     end
   end

@@ -26,6 +26,7 @@ public:  // published: bound by name from the form resource
     void Speichernunter1Click(TObject* Sender);
     void Beenden1Click(TObject* Sender);
     void DokumentEigenschaften1Click(TObject* Sender);
+    void About1Click(TObject* Sender);
     void FormShow(TObject* Sender);
     void FormHide(TObject* Sender);
 

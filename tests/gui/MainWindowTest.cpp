@@ -178,3 +178,19 @@ TEST_F(MainWindowTest, DialogsFilterTextFilesAndEachRemembersItsOwnLastName)
 }
 
 }
+
+namespace {
+
+TEST_F(MainWindowTest, AboutShowsTheBoxModallyAndReturnsWhenItCloses)
+{
+    bool WasModal = false;
+    WhenModalAppears([&WasModal](QWidget* Modal) {
+        WasModal = Modal == AboutBox->Window();
+        QTest::keyClick(Modal, Qt::Key_Return);
+    });
+    Main_TFp->About1->Click();
+    EXPECT_TRUE(WasModal);
+    EXPECT_FALSE(AboutBox->Visible());
+}
+
+}

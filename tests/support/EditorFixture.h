@@ -4,6 +4,7 @@
 // window shown and attached. Tear-down follows the program's end: the document goes first, then
 // the windows, last created first.
 
+#include "About_U.h"
 #include "FileFixtures.h"
 #include "GuiDriver.h"
 #include "Main_U.h"
@@ -22,6 +23,7 @@ protected:
         Application->Title = "Velmora";
         Document_TMDp = new TMyDocument;
         Application->CreateForm(Main_TFp);
+        Application->CreateForm(AboutBox);
         Application->CreateForm(DocData_TFp);
         Main_TFp->Show();
         ProcessEvents();
@@ -34,6 +36,8 @@ protected:
         DocData_TFp->Hide();
         delete DocData_TFp;
         DocData_TFp = nullptr;
+        delete AboutBox;
+        AboutBox = nullptr;
         Main_TFp->Hide();
         delete Main_TFp;
         Main_TFp = nullptr;
