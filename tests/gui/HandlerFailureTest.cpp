@@ -1,0 +1,119 @@
+// A failure of any kind that leaves a handler of the real editor ends in the error box, and the
+// editor goes on with the state the handler left: the failure comes from a view attached behind
+// the main window whose UpdateView throws, so it leaves the document's notification, the change
+// handler of the edit control or the menu command that loaded a file.
+
+#include "EditorFixture.h"
+
+#include <QMainWindow>
+#include <QTest>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+class TFailingView : public TView {
+public:
+    TFailingView() : TView(nullptr) {}
+    void UpdateView(TDocument*) override
+    {
+        if (Fail)
+            Fail();
+    }
+
+    std::function<void()> Fail;
+};
+
+class HandlerFailureTest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        Document_TMDp->AttachView(&Failing);
+    }
+    void TearDown() override
+    {
+        Document_TMDp->DetachView(&Failing);
+        EditorFixture::TearDown();
+    }
+
+    // The editor as a user finds it after the box: still shown, attached and taking keys.
+    void ExpectTheEditorGoesOn(const AnsiString& TextBefore)
+    {
+        Failing.Fail = nullptr;
+        EXPECT_TRUE(Main_TFp->Visible());
+        EXPECT_TRUE(Main_TFp->Window()->isVisible());
+        QTest::keyClick(Editor(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(Editor(), 'z');
+        EXPECT_EQ(DocumentText(), TextBefore + "z");
+        EXPECT_EQ(EditorText(), DocumentText());
+    }
+
+    TFailingView Failing;
+};
+
+TEST_F(HandlerFailureTest, FailureOfAnyKindWhileTypingIsShownAndTheTypedTextStays)
+{
+    const struct {
+        const char* Kind;
+        std::function<void()> Fail;
+        QString Shown;
+    } Cases[] = {
+        {"platform exception", [] { throw Exception("Ansicht kaputt"); }, QStringLiteral("Ansicht kaputt.")},
+        {"standard exception", [] { throw std::runtime_error("Zu viel!"); }, QStringLiteral("Zu viel!")},
+        {"out of memory", [] { throw std::bad_alloc(); }, QStringLiteral("Out of memory.")},
+        {"anything else", [] { throw 42; }, QString()},
+    };
+    AnsiString Typed;
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Kind);
+        Failing.Fail = Case.Fail;
+        TErrorBoxSeen Seen;
+        ExpectErrorBox(Seen);
+        QTest::keyClick(Editor(), 'a');
+        Typed += "a";
+        ASSERT_TRUE(Seen.Shown);
+        EXPECT_EQ(Seen.Text, Case.Shown);
+        EXPECT_EQ(Seen.Title, QStringLiteral("Velmora"));
+        EXPECT_EQ(Seen.Icon, QMessageBox::Critical);
+        EXPECT_EQ(DocumentText(), Typed);
+        EXPECT_EQ(EditorText(), Typed);
+        ExpectTheEditorGoesOn(Typed);
+        Typed += "z";
+    }
+}
+
+TEST_F(HandlerFailureTest, FailureWhileLoadingIsShownAndTheLoadedTextStays)
+{
+    QTest::keyClicks(Editor(), QStringLiteral("alt"));
+    WriteFile(Folder.Path("neu.txt"), "neuer Text");
+    Failing.Fail = [] { throw Exception("Ansicht kaputt"); };
+    TErrorBoxSeen Seen;
+    AnswerFileDialog(QString::fromStdString(Folder.Path("neu.txt")), {}, [&Seen] { ExpectErrorBox(Seen); });
+    Main_TFp->ffnen1->Click();
+    ASSERT_TRUE(Seen.Shown);
+    EXPECT_EQ(Seen.Text, QStringLiteral("Ansicht kaputt."));
+    EXPECT_EQ(DocumentText(), AnsiString("neuer Text"));
+    EXPECT_EQ(EditorText(), AnsiString("neuer Text"));
+    ExpectTheEditorGoesOn("neuer Text");
+}
+
+TEST_F(HandlerFailureTest, ViewsBehindAFailingOneMissOnlyThatPassAndTheStatisticsWindowStays)
+{
+    const auto Characters = [] { return static_cast<AnsiString>(DocData_TFp->CharCount_TLp->Caption); };
+    Main_TFp->DokumentEigenschaften1->Click();  // attached behind the failing view
+    ASSERT_TRUE(DocData_TFp->Visible());
+    Failing.Fail = [] { throw Exception("Ansicht kaputt"); };
+    TErrorBoxSeen Seen;
+    ExpectErrorBox(Seen);
+    QTest::keyClick(Editor(), 'a');
+    ASSERT_TRUE(Seen.Shown);
+    EXPECT_TRUE(DocData_TFp->Visible());
+    EXPECT_EQ(Characters(), Format("Anzahl Zeichen:\t%d", 0));
+    ExpectTheEditorGoesOn("a");
+    EXPECT_EQ(Characters(), Format("Anzahl Zeichen:\t%d", 2));
+}
+
+}  // namespace
