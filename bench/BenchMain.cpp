@@ -1,0 +1,24 @@
+#include "BenchTexts.h"
+#include "Forms.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+// Benchmark programs set the layer up as the real main does, on Qt's offscreen platform, and
+// find their texts in the folder that bench/run names.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (!TakeTextFolder(argc, argv)) {
+        std::fprintf(stderr, "usage: %s --texts=FOLDER [benchmark options]\n", argv[0]);
+        return 2;
+    }
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    InitializePlatform(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    FinalizePlatform();
+    return 0;
+}

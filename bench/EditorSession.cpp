@@ -1,0 +1,69 @@
+#include "EditorSession.h"
+
+#include "Main_U.h"
+#include "Mydocument.h"
+#include "doc_data_U.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QCoreApplication>
+#include <QTest>
+
+TEditorSession::TEditorSession(bool ShowStatistics)
+{
+    Application->Title = "Velmora";
+    Document_TMDp = new TMyDocument;
+    Application->CreateForm(Main_TFp);
+    Application->CreateForm(DocData_TFp);
+    Main_TFp->Show();
+    if (ShowStatistics)
+        Main_TFp->DokumentEigenschaften1->Click();
+    Settle();
+}
+
+TEditorSession::~TEditorSession()
+{
+    delete Document_TMDp;
+    Document_TMDp = nullptr;
+    DocData_TFp->Hide();
+    delete DocData_TFp;
+    DocData_TFp = nullptr;
+    Main_TFp->Hide();
+    delete Main_TFp;
+    Main_TFp = nullptr;
+}
+
+QsciScintilla* TEditorSession::Editor() const
+{
+    return static_cast<QsciScintilla*>(Main_TFp->Content_TMp->Widget());
+}
+
+void TEditorSession::Open(const std::string& FileName)
+{
+    Document_TMDp->LoadFromFile(AnsiString(FileName.c_str()));
+}
+
+void TEditorSession::Type(char Letter)
+{
+    QTest::keyClick(Editor(), Letter);
+}
+
+void TEditorSession::PutCaretAtMiddleLine()
+{
+    const long Lines = Editor()->SendScintilla(QsciScintilla::SCI_GETLINECOUNT);
+    const long Position = Editor()->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, Lines / 2);
+    Editor()->SendScintilla(QsciScintilla::SCI_GOTOPOS, Position);
+}
+
+bool TEditorSession::AllHold(int Length) const
+{
+    const AnsiString Shown = Format(CharCountFormat.c_str(), Length);
+    const bool StatisticsHold = !DocData_TFp->Visible() || static_cast<AnsiString>(DocData_TFp->CharCount_TLp->Caption) == Shown;
+    const AnsiString EditorText = Main_TFp->Content_TMp->Text;
+    return Document_TMDp->GetText().Length() == Length && EditorText.Length() == Length && StatisticsHold;
+}
+
+void TEditorSession::Settle()
+{
+    QCoreApplication::processEvents();
+}
