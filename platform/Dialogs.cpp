@@ -1,9 +1,12 @@
 #include "Dialogs.h"
 
+#include "FileStream.h"
 #include "QtConvert.h"
 #include "SysUtils.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 
 TFileDialog::TFileDialog(TComponent* AOwner, TKind Kind) : TComponent(AOwner), FKind(Kind) {}
 
@@ -33,6 +36,20 @@ QString Suffix(const AnsiString& DefaultExt)
     return Extension;
 }
 
+// The toolkit's dialog reads double quotes in the typed name as a list of names ("a" "b") and
+// would pick one of them; this dialog chooses one file, so a name with quotes is taken as typed.
+QString ChosenFile(const QFileDialog& Dialog)
+{
+    const auto* NameEdit = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString Typed = NameEdit ? NameEdit->text() : QString();
+    if (!Typed.contains(QLatin1Char('"')))
+        return Dialog.selectedFiles().first();
+    QString Path = Dialog.directory().absoluteFilePath(Typed);
+    if (!QFileInfo(Path).fileName().contains(QLatin1Char('.')) && !Dialog.defaultSuffix().isEmpty())
+        Path += QLatin1Char('.') + Dialog.defaultSuffix();
+    return Path;
+}
+
 }
 
 bool TFileDialog::Execute()
@@ -52,7 +69,16 @@ bool TFileDialog::Execute()
         Dialog.selectFile(ToQString(FileName));
     if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return false;
-    FileName = FromQString(Dialog.selectedFiles().first());
+    const QString Chosen = ChosenFile(Dialog);
+    const AnsiString Name = FromQString(Chosen);
+    // A character that the code page can't hold arrives as '?', and the name would stand for
+    // another file: such a name can be neither opened nor created.
+    if (ToQString(Name) != Chosen) {
+        if (FKind == OpenFile)
+            throw EFOpenError(Name);
+        throw EFCreateError(Name);
+    }
+    FileName = Name;
     return true;
 }
 

@@ -14,7 +14,8 @@ public:
     AnsiString DefaultExt;  // "*.txt" or "txt": added to a name typed without an extension
     int FilterIndex = 1;
 
-    // Runs the dialog modally; false when the user cancels.
+    // Runs the dialog modally; false when the user cancels. A chosen name that the code page
+    // can't hold raises EFOpenError or EFCreateError, naming it as the code page has it.
     bool Execute();
 
     void SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value) override;

@@ -7,6 +7,7 @@
 #include "StdCtrls.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QIcon>
@@ -17,6 +18,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 
 TApplication* Application = nullptr;
 
@@ -297,6 +299,22 @@ AnsiString ErrorBoxText(const AnsiString& Message)
     return Message;
 }
 
+namespace {
+
+// As on the standard Win32 message box, Ctrl+C copies the box as text: caption, message and button
+// between dashed lines, so that a user can pass the message on.
+void CopyOnCtrlC(QMessageBox& Box)
+{
+    auto* Copy = new QShortcut(QKeySequence::Copy, &Box);
+    QObject::connect(Copy, &QShortcut::activated, &Box, [&Box] {
+        const QString Line = QStringLiteral("---------------------------\n");
+        QApplication::clipboard()->setText(Line + Box.windowTitle() + QLatin1Char('\n') + Line + Box.text() +
+                                           QLatin1Char('\n') + Line + QStringLiteral("OK\n") + Line);
+    });
+}
+
+}
+
 void TApplication::ShowException(const Exception& Failure)
 {
     QPointer<QWidget> ActiveWindow = QApplication::activeWindow();
@@ -305,6 +323,7 @@ void TApplication::ShowException(const Exception& Failure)
                     QMessageBox::Ok);
     Box.setTextFormat(Qt::PlainText);
     Box.setWindowModality(Qt::ApplicationModal);
+    CopyOnCtrlC(Box);
     Box.exec();
     if (ActiveWindow)
         ActiveWindow->activateWindow();
