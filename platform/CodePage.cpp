@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word holds the first byte lowest");
+
 namespace {
 
 // Unicode of the bytes 0x80-0x9F; the rest of the code page is Latin-1.
@@ -14,12 +16,12 @@ constexpr char32_t HighControlRange[32] = {
 };
 
 constexpr char Unmappable = '?';
+constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
 
 // How many bytes from the start are ASCII, testing eight at a time: texts are mostly ASCII and
 // are converted whole on every keystroke.
 size_t AsciiRunLength(const unsigned char* Bytes, size_t Length)
 {
-    constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
     size_t Index = 0;
     for (; Index + 8 <= Length; Index += 8) {
         std::uint64_t Word;
@@ -29,6 +31,25 @@ size_t AsciiRunLength(const unsigned char* Bytes, size_t Length)
     }
     while (Index < Length && Bytes[Index] < 0x80)
         ++Index;
+    return Index;
+}
+
+// Copies the ASCII bytes at the start of In to Out, which has room for Length bytes, and returns
+// how many there are. A German text has a letter beyond ASCII every few words, too often for a
+// copy call per run: eight bytes go at a time, and the first byte that is not ASCII is copied
+// along for the caller to overwrite.
+size_t CopyAscii(const unsigned char* In, size_t Length, char* Out)
+{
+    size_t Index = 0;
+    for (; Index + 8 <= Length; Index += 8) {
+        std::uint64_t Word;
+        std::memcpy(&Word, In + Index, sizeof Word);
+        std::memcpy(Out + Index, &Word, sizeof Word);
+        if (Word & HighBits)
+            return Index + static_cast<size_t>(__builtin_ctzll(Word & HighBits)) / 8;
+    }
+    for (; Index < Length && In[Index] < 0x80; ++Index)
+        Out[Index] = static_cast<char>(In[Index]);
     return Index;
 }
 
@@ -94,6 +115,26 @@ size_t DecodeUtf8(const unsigned char* Bytes, size_t Length, char32_t& Character
     return Needed;
 }
 
+// Converts the UTF-8 bytes into ANSI bytes at Out, which has room for Length bytes, and returns
+// how many it wrote.
+size_t ConvertUtf8ToAnsi(const char* Bytes, size_t Length, char* Out)
+{
+    const auto* In = reinterpret_cast<const unsigned char*>(Bytes);
+    size_t Index = 0;
+    size_t Written = 0;
+    for (;;) {
+        const size_t Run = CopyAscii(In + Index, Length - Index, Out + Written);
+        Index += Run;
+        Written += Run;
+        if (Index == Length)
+            return Written;
+        char32_t Character;
+        Index += DecodeUtf8(In + Index, Length - Index, Character);
+        const int Byte = UnicodeToAnsiChar(Character);
+        Out[Written++] = Byte < 0 ? Unmappable : static_cast<char>(Byte);
+    }
+}
+
 }  // namespace
 
 char32_t AnsiCharToUnicode(unsigned char Byte)
@@ -131,22 +172,14 @@ std::string AnsiToUtf8(const char* Bytes, size_t Length)
 
 AnsiString Utf8ToAnsi(const char* Bytes, size_t Length)
 {
-    const auto* In = reinterpret_cast<const unsigned char*>(Bytes);
-    std::string Out(Length, '\0');  // never longer than the input
-    size_t OutLength = 0;
-    size_t Index = 0;
-    while (Index < Length) {
-        const size_t Run = AsciiRunLength(In + Index, Length - Index);
-        std::memcpy(&Out[OutLength], Bytes + Index, Run);
-        OutLength += Run;
-        Index += Run;
-        if (Index < Length) {
-            char32_t Character;
-            Index += DecodeUtf8(In + Index, Length - Index, Character);
-            const int Byte = UnicodeToAnsiChar(Character);
-            Out[OutLength++] = Byte < 0 ? Unmappable : static_cast<char>(Byte);
-        }
-    }
-    Out.resize(OutLength);
+    return Utf8ToAnsi(Bytes, Length, nullptr, 0);
+}
+
+AnsiString Utf8ToAnsi(const char* First, size_t FirstLength, const char* Second, size_t SecondLength)
+{
+    std::string Out(FirstLength + SecondLength, '\0');  // never longer than the input
+    size_t Written = ConvertUtf8ToAnsi(First, FirstLength, &Out[0]);
+    Written += ConvertUtf8ToAnsi(Second, SecondLength, &Out[Written]);
+    Out.resize(Written);
     return AnsiString(std::move(Out));
 }

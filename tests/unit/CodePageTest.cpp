@@ -144,3 +144,18 @@ TEST(CodePage, LongMixedTextsMatchACharacterByCharacterConversion)
         ASSERT_EQ(ToAnsi(Utf8), Utf8AsAnsi) << "round " << Round;
     }
 }
+
+// An edit control hands its text over in two pieces, split anywhere but inside a character; the
+// pieces convert as the whole text does, malformed parts included.
+TEST(CodePage, TextInTwoPiecesConvertsAsItDoesWhole)
+{
+    const std::string Utf8 = "Gr\xC3\xBC\xC3\x9F" "e, \xE2\x82\xAC 5 \xC3" "x " + std::string(20, 'a') +
+                             "\xE4\xB8\xAD\xF0\x9F\x98\x80\x80" "Ende";
+    const std::string Whole = ToAnsi(Utf8);
+    for (size_t Split = 0; Split <= Utf8.size(); ++Split) {
+        if (Split < Utf8.size() && (static_cast<unsigned char>(Utf8[Split]) & 0xC0) == 0x80)
+            continue;
+        const AnsiString Ansi = Utf8ToAnsi(Utf8.data(), Split, Utf8.data() + Split, Utf8.size() - Split);
+        EXPECT_EQ(std::string(Ansi.c_str(), static_cast<size_t>(Ansi.Length())), Whole) << "split at " << Split;
+    }
+}
