@@ -3,78 +3,7 @@
 # through the dialogs, comparing the bytes of the files written.
 # Usage: editor.sh PATH_TO_VELMORA
 set -uo pipefail
-velmora=$(realpath "$1")
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-display=$("$here/../../scripts/free-display")
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-trap 'kill $xvfb_pid 2>/dev/null; pkill -f "^$velmora" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-passed=0
-failed=0
-pass() { echo "PASS: $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $1"; failed=$((failed + 1)); }
-
-# Waits until a visible window whose title matches appears and prints its id (several: the newest).
-wait_window() {
-  local pattern=$1 id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | tail -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
-# Waits until the number of visible windows whose title matches is N.
-wait_window_count() {
-  local pattern=$1 count=$2
-  for _ in $(seq 100); do
-    [ "$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | wc -l)" -eq "$count" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-start_editor() {
-  (cd "$work" && exec "$velmora") &
-  editor_pid=$!
-  main_window=$(wait_window '^Velmora$') || { echo "the editor window did not appear"; return 1; }
-  sleep 0.3
-}
-
-stop_editor() {
-  kill "$editor_pid" 2>/dev/null
-  wait "$editor_pid" 2>/dev/null
-}
-
-keys() {
-  xdotool windowfocus --sync "$main_window"
-  xdotool key --delay 30 "$@"
-}
-
-type_text() {
-  xdotool windowfocus --sync "$main_window"
-  xdotool type --delay 20 "$1"
-}
-
-# Chooses a file in the dialog that the menu command (a mnemonic of the Datei menu) opens.
-file_dialog() {
-  local mnemonic=$1 path=$2 dialog
-  keys alt+d
-  sleep 0.3
-  xdotool key "$mnemonic"
-  dialog=$(wait_window '^(Open|Save As|Öffnen|Speichern unter)') || { echo "no file dialog"; return 1; }
-  xdotool windowfocus --sync "$dialog"
-  sleep 0.3
-  xdotool key ctrl+a
-  xdotool type --delay 10 "$path"
-  xdotool key Return
-  sleep 0.5
-}
+source "$(dirname "$0")/lib.sh"
 
 test_typed_text_is_saved_with_crlf() {
   start_editor || return 1
@@ -149,5 +78,4 @@ test_missing_file_shows_error_box
 test_statistics_window_follows_typing
 test_beenden_ends_with_status_zero
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary

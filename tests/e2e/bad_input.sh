@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Bad input through the real editor on a real X server: for each case the error box names the
+# failure, the editor keeps its text and goes on, and no file is changed or left behind.
+# Usage: bad_input.sh PATH_TO_VELMORA
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+
+data="$work/daten"
+mkdir -p "$data" "$work/home"
+# File permissions don't bind root, so the editor runs as nobody when the tests run as root.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  chmod 755 "$work"
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$work/home")
+fi
+
+# What the error box says: Ctrl+C copies it as caption, message and button between dashed lines.
+# Answers the box with Enter.
+error_box_text() {
+  local box
+  wait_window_count '^Velmora$' 2 || { echo "(no error box)"; return 1; }
+  box=$(xdotool search --onlyvisible --name '^Velmora$' | grep -vx "$main_window" | tail -n 1)
+  xdotool windowfocus --sync "$box"
+  xdotool key ctrl+c
+  sleep 0.2
+  timeout 5 xclip -o -selection clipboard | awk '/^-+$/ { line++; next } line == 2'
+  xdotool key Return
+  wait_window_count '^Velmora$' 1
+}
+
+# The editor's whole text, copied from it (a marker when nothing was copied).
+editor_text() {
+  printf '(nichts kopiert)' | xclip -selection clipboard
+  keys ctrl+a ctrl+c ctrl+End
+  sleep 0.2
+  timeout 5 xclip -o -selection clipboard
+}
+
+# Every name in the data folder with its permissions, and for files their size, inode and time of
+# change. A folder's own time changes with every file made and removed in it, so it is left out.
+snapshot() {
+  (cd "$data" && find . -mindepth 1 \( -type d -printf '%p %m\n' -o -printf '%p %s %m %i %T@\n' \) | LC_ALL=C sort)
+}
+
+still_running() {
+  kill -0 "$editor_pid" 2>/dev/null && xdotool search --onlyvisible --name '^Velmora$' >/dev/null
+}
+
+# refused CASE MNEMONIC PATH MESSAGE: choosing PATH in the dialog of Datei's item (f: open,
+# u: save) ends in an error box saying MESSAGE, and nothing else changes.
+refused() {
+  local name=$1 mnemonic=$2 path=$3 expected=$4 before text shown
+  before=$(snapshot)
+  text=$(editor_text)
+  file_dialog "$mnemonic" "$path"
+  shown=$(error_box_text)
+  if [ "$shown" = "$expected" ]; then pass "$name: the box says \"$expected\""; else
+    fail "$name: the box says \"$shown\", not \"$expected\""; fi
+  check "$name: the editor goes on with its text and no file changed" \
+    test "$(editor_text)" = "$text" -a "$(snapshot)" = "$before" -a -n "$(still_running && echo yes)"
+}
+
+prepare_files() {
+  printf 'geheim' > "$data/geheim.txt"
+  chmod 000 "$data/geheim.txt"
+  mkfifo "$data/rohr.txt"
+  ln -s schleife.txt "$data/schleife.txt"
+  printf 'gesperrt' > "$data/gesperrt.txt"
+  truncate -s 3G "$data/gross.txt"
+  printf 'Hallo\0Welt\0!' > "$data/binär.txt"
+  mkdir "$data/ordner" "$data/zu"
+  printf 'alt' > "$data/nurlesen.txt"
+  chmod 444 "$data/nurlesen.txt"
+  [ ${#as_user[@]} -gt 0 ] && chown -R nobody:nogroup "$data" "$work/home"
+  chmod 555 "$data/zu"
+  ln -s /dev/zero "$data/gerät.txt"
+}
+
+test_opening_what_cannot_be_opened() {
+  local locker
+  flock --exclusive "$data/gesperrt.txt" sleep 60 &
+  locker=$!
+  refused "missing file" f "$data/fehlt.txt" "Cannot open file $data/fehlt.txt."
+  refused "missing file named with quotes, \$(...), ; and umlauts" f "$data/a 'b' \"c\" \$(touch d) ; ä.txt" \
+    "Cannot open file $data/a 'b' \"c\" \$(touch d) ; ä.txt."
+  refused "file without read permission" f "$data/geheim.txt" "Cannot open file $data/geheim.txt."
+  refused "FIFO, without waiting for a writer" f "$data/rohr.txt" "Cannot open file $data/rohr.txt."
+  refused "device" f "$data/gerät.txt" "Cannot open file $data/gerät.txt."
+  refused "loop of symbolic links" f "$data/schleife.txt" "Cannot open file $data/schleife.txt."
+  refused "file held open by another program" f "$data/gesperrt.txt" "Cannot open file $data/gesperrt.txt."
+  refused "sparse file of 3 GiB" f "$data/gross.txt" \
+    "Cannot read file $data/gross.txt: files of 2 GiB or more are too large to open."
+  refused "name the code page cannot hold" f "$data/Ωmega.txt" "Cannot open file $data/?mega.txt."
+  kill "$locker" 2>/dev/null
+  wait "$locker" 2>/dev/null
+}
+
+test_a_folder_is_opened_in_the_dialog_not_loaded() {
+  local before text dialog
+  before=$(snapshot)
+  text=$(editor_text)
+  file_dialog f "$data/ordner"
+  dialog=$(xdotool search --onlyvisible --name '^(Open|Öffnen)' | head -n 1)
+  check "folder: the dialog stays open and shows no error box" \
+    test -n "$dialog" -a "$(xdotool search --onlyvisible --name '^Velmora$' | wc -l)" -eq 1
+  xdotool windowfocus --sync "$dialog" key Escape
+  xdotool search --onlyvisible --name '^(Open|Öffnen)' >/dev/null && xdotool key Escape
+  sleep 0.3
+  check "folder: the editor goes on with its text and no file changed" \
+    test "$(editor_text)" = "$text" -a "$(snapshot)" = "$before" -a -n "$(still_running && echo yes)"
+}
+
+test_saving_where_it_cannot_be_saved() {
+  refused "saving into a missing folder" u "$data/gibtsnicht/neu.txt" \
+    "Cannot create file $data/gibtsnicht/neu.txt."
+  refused "saving over a read-only file" u "$data/nurlesen.txt" "Cannot create file $data/nurlesen.txt."
+  refused "saving into a folder without write permission" u "$data/zu/neu.txt" \
+    "Cannot create file $data/zu/neu.txt."
+  refused "saving over a FIFO" u "$data/rohr.txt" "Cannot create file $data/rohr.txt."
+  refused "saving under a name the code page cannot hold" u "$data/Ωmega.txt" \
+    "Cannot create file $data/?mega.txt."
+}
+
+test_odd_names_are_saved_and_opened_as_typed() {
+  local name="$data/a 'b' \"c\" \$(touch gehackt) ; \`touch gehackt\` ä€.txt"
+  file_dialog u "$name"
+  check "odd name: saved byte for byte under exactly that name" \
+    test "$(cat "$name" 2>/dev/null)" = "bleibt"
+  check "odd name: nothing in the name was run" \
+    test ! -e "$data/gehackt" -a ! -e "$work/gehackt" -a ! -e "$work/home/gehackt"
+  type_text " mehr"
+  file_dialog f "$name"
+  check "odd name: opened again" test "$(editor_text)" = "bleibt"
+  check "odd name: no error box" test "$(xdotool search --onlyvisible --name '^Velmora$' | wc -l)" -eq 1
+}
+
+test_a_binary_file_opens_up_to_its_first_0_byte() {
+  local before
+  before=$(snapshot)
+  file_dialog f "$data/binär.txt"
+  check "binary file: opened up to its first 0 byte, no error box" \
+    test "$(editor_text)" = "Hallo" -a "$(xdotool search --onlyvisible --name '^Velmora$' | wc -l)" -eq 1
+  check "binary file: unchanged" test "$(snapshot)" = "$before"
+}
+
+# A write that fails part-way, here at a file-size limit of 4 KiB: the old file stays as it was
+# and no part of the new one is left beside it.
+test_a_save_failing_part_way_leaves_the_old_file() {
+  local big
+  big=$(head -c 6000 /dev/zero | tr '\0' 'x')
+  printf '%s' "$big" > "$data/gross-genug.txt"
+  printf 'alter Inhalt' > "$data/alt.txt"
+  [ ${#as_user[@]} -gt 0 ] && chown nobody:nogroup "$data/gross-genug.txt" "$data/alt.txt"
+  start_editor "${as_user[@]}" bash -c 'ulimit -f 4 && exec "$0"' || return 1
+  file_dialog f "$data/gross-genug.txt"
+  refused "write failing part-way" u "$data/alt.txt" "Cannot write file $data/alt.txt: File too large."
+  check "write failing part-way: the old file keeps its content" test "$(cat "$data/alt.txt")" = "alter Inhalt"
+  stop_editor
+}
+
+prepare_files
+start_editor "${as_user[@]}" || exit 1
+type_text "bleibt"
+test_opening_what_cannot_be_opened
+test_a_folder_is_opened_in_the_dialog_not_loaded
+test_saving_where_it_cannot_be_saved
+test_odd_names_are_saved_and_opened_as_typed
+test_a_binary_file_opens_up_to_its_first_0_byte
+stop_editor
+test_a_save_failing_part_way_leaves_the_old_file
+summary

@@ -1,0 +1,120 @@
+# Shared by the end-to-end scripts, which source it with the editor's path as $1: an X server of
+# their own, a work folder, starting and driving the editor with xdotool, and the tally.
+velmora=$(realpath "$1")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+work=$(mktemp -d)
+editor_pid=""
+# The server picks a free display number itself and writes it out, so that scripts started at the
+# same time never share one.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+cleanup() {
+  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
+  kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+passed=0
+failed=0
+pass() { echo "PASS: $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL: $1"; failed=$((failed + 1)); }
+# check NAME COMMAND...: passes when the command succeeds.
+check() {
+  local name=$1
+  shift
+  if "$@"; then pass "$name"; else fail "$name"; fi
+}
+summary() {
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+}
+
+# Waits until a visible window whose title matches appears and prints its id (several: the newest).
+wait_window() {
+  local pattern=$1 id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | tail -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until the number of visible windows whose title matches is N.
+wait_window_count() {
+  local pattern=$1 count=$2
+  for _ in $(seq 100); do
+    [ "$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | wc -l)" -eq "$count" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# start_editor [COMMAND...]: starts the editor in the work folder, through COMMAND when given (which
+# must end by running the program named by its last argument in its own process).
+start_editor() {
+  (cd "$work" && exec "$@" "$velmora") &
+  editor_pid=$!
+  main_window=$(wait_window '^Velmora$') || { echo "the editor window did not appear"; return 1; }
+  sleep 0.3
+}
+
+stop_editor() {
+  kill "$editor_pid" 2>/dev/null
+  wait "$editor_pid" 2>/dev/null
+  editor_pid=""
+}
+
+# Waits up to 10 s for the editor to end and sets editor_exit to its exit status, or "running".
+wait_editor_end() {
+  editor_exit=running
+  for _ in $(seq 100); do
+    if ! kill -0 "$editor_pid" 2>/dev/null; then
+      wait "$editor_pid"
+      editor_exit=$?
+      editor_pid=""
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+keys() {
+  xdotool windowfocus --sync "$main_window"
+  xdotool key --delay 30 "$@"
+}
+
+type_text() {
+  xdotool windowfocus --sync "$main_window"
+  xdotool type --delay 20 "$1"
+}
+
+# Opens a menu of the main window and chooses an item, both by their mnemonics.
+menu() {
+  keys "alt+$1"
+  sleep 0.3
+  xdotool key "$2"
+}
+
+# Waits for the file dialog that the Datei menu's item (by its mnemonic) opens and prints its id.
+open_file_dialog() {
+  menu d "$1"
+  wait_window '^(Open|Save As|Öffnen|Speichern unter)' || { echo "no file dialog" >&2; return 1; }
+}
+
+# Chooses a file in the dialog that the Datei menu's item (by its mnemonic) opens.
+file_dialog() {
+  local mnemonic=$1 path=$2 dialog
+  dialog=$(open_file_dialog "$mnemonic") || return 1
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.3
+  xdotool key ctrl+a
+  xdotool type --delay 10 "$path"
+  xdotool key Return
+  sleep 0.5
+}
