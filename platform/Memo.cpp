@@ -1,6 +1,7 @@
 #include "Memo.h"
 
 #include "CodePage.h"
+#include "MemoAccessibility.h"
 #include "QtConvert.h"
 
 #include <Qsci/qscicommand.h>
@@ -128,11 +129,15 @@ bool IsPasteKey(const QKeyEvent& Event)
 class TMemoEditor : public QsciScintilla {
 public:
     explicit TMemoEditor(TMemo* Memo);
+    ~TMemoEditor() override;
 
     AnsiString Text() const;
+    // Whether the control holds the text it handed out or was given last, which after every
+    // keystroke comes back to it through the document: then no pass over the text is needed.
+    bool HoldsKnownText(const AnsiString& Value) const { return FTextKnown && Value == FKnownText; }
     bool Holds(const char* Ansi, size_t Length) const;
     // Replaces the text without raising the change event.
-    void Assign(const char* Ansi, size_t Length);
+    void Assign(const AnsiString& Value, size_t Length);
     void ShowBothScrollBars();
 
     void undo() override;
@@ -151,32 +156,49 @@ protected:
 private:
     class TUserAction {
     public:
-        explicit TUserAction(TMemoEditor& Editor) : FEditor(Editor) { ++FEditor.FActionDepth; }
+        explicit TUserAction(TMemoEditor& Editor) : FEditor(Editor)
+        {
+            if (FEditor.FActionDepth++ == 0)
+                FEditor.NoticeChanges(true);
+        }
         TUserAction(const TUserAction&) = delete;
         TUserAction& operator=(const TUserAction&) = delete;
         // The change handler may delete the memo: nothing is touched after it.
         ~TUserAction()
         {
-            if (--FEditor.FActionDepth == 0)
+            if (--FEditor.FActionDepth == 0) {
+                FEditor.NoticeChanges(false);
                 FEditor.RaiseChangeIfEdited();
+            }
         }
 
     private:
         TMemoEditor& FEditor;
     };
 
+    AnsiString ReadText() const;
+    void ForgetText() const;
+    void NoticeChanges(bool InAction);
     void Modified(int Type);
     void RaiseChangeIfEdited();
     void KeepEditControlCommands();
     void ApplyFontAndColors();
 
     TMemo* FMemo;
+    mutable AnsiString FKnownText;  // the text in the control while FTextKnown
+    mutable bool FTextKnown = false;
     int FActionDepth = 0;
     bool FEdited = false;
 };
 
 TMemoEditor::TMemoEditor(TMemo* Memo) : FMemo(Memo)
 {
+    // A document without a style byte for every byte of text, which would double the memory a
+    // large text takes: the memo shows all of it in one style. It comes first, as the code page
+    // and the line ends belong to the document.
+    const long Document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, Document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, Document);
     // The editor sets a font of its own; the memo takes its form's.
     QWidget::setFont(QFont());
     SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
@@ -191,10 +213,17 @@ TMemoEditor::TMemoEditor(TMemo* Memo) : FMemo(Memo)
     viewport()->setAcceptDrops(false);
     KeepEditControlCommands();
     ApplyFontAndColors();
+    RegisterMemoEditor(this);
+    NoticeChanges(false);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int, int Type, const char*, int, int, int, int, int, int, int) {
                 DispatchCall([&] { Modified(Type); });
             });
+}
+
+TMemoEditor::~TMemoEditor()
+{
+    UnregisterMemoEditor(this);
 }
 
 void TMemoEditor::KeepEditControlCommands()
@@ -242,9 +271,34 @@ void TMemoEditor::changeEvent(QEvent* Event)
 
 AnsiString TMemoEditor::Text() const
 {
-    const auto Length = static_cast<size_t>(SendScintilla(SCI_GETLENGTH));
-    const auto* Buffer = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    return Utf8ToAnsi(Buffer, Length);
+    if (!FTextKnown) {
+        FKnownText = ReadText();
+        FTextKnown = true;
+    }
+    return FKnownText;
+}
+
+// The text lies on both sides of the editor's gap, where typing goes on; asking for it in one
+// piece would move the gap, a copy of up to the whole text on every keystroke. Only a character
+// split by the gap needs it moved.
+AnsiString TMemoEditor::ReadText() const
+{
+    const long Length = SendScintilla(SCI_GETLENGTH);
+    const long Gap = SendScintilla(SCI_GETGAPPOSITION);
+    const auto* Before = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, 0UL, Gap));
+    const auto* After =
+        reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(Gap), Length - Gap));
+    if (Gap < Length && (static_cast<unsigned char>(After[0]) & 0xC0) == 0x80) {
+        const auto* Whole = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+        return Utf8ToAnsi(Whole, static_cast<size_t>(Length));
+    }
+    return Utf8ToAnsi(Before, static_cast<size_t>(Gap), After, static_cast<size_t>(Length - Gap));
+}
+
+void TMemoEditor::ForgetText() const
+{
+    FTextKnown = false;
+    FKnownText = AnsiString();
 }
 
 bool TMemoEditor::Holds(const char* Ansi, size_t Length) const
@@ -257,9 +311,10 @@ bool TMemoEditor::Holds(const char* Ansi, size_t Length) const
     return SameText(Ansi, Length, Buffer, Utf8Length);
 }
 
-void TMemoEditor::Assign(const char* Ansi, size_t Length)
+void TMemoEditor::Assign(const AnsiString& Value, size_t Length)
 {
-    const std::string Utf8 = AnsiToUtf8(Ansi, Length);
+    ForgetText();  // lets the text it held go before the new one is built
+    const std::string Utf8 = AnsiToUtf8(Value.c_str(), Length);
     // No notifications: the memo raises its own single event, and the editor would copy the
     // whole text into each of them.
     const long EventMask = SendScintilla(SCI_GETMODEVENTMASK);
@@ -272,15 +327,30 @@ void TMemoEditor::Assign(const char* Ansi, size_t Length)
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_SETMODEVENTMASK, EventMask);
     SendScintilla(SCI_GOTOPOS, 0L);
+    if (Length == static_cast<size_t>(Value.Length())) {
+        FKnownText = Value;
+        FTextKnown = true;
+    }
+}
+
+// Inside an action the change event waits for the action's end, so the editor need only say that
+// a change is coming. Saying more has QScintilla count the characters up to each change for an
+// assistive technology, which is worth it only while one listens.
+void TMemoEditor::NoticeChanges(bool InAction)
+{
+    const long Before = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
+    const long Done = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT;
+    SendScintilla(SCI_SETMODEVENTMASK, InAction && !AccessibilityListens() ? Before : Before | Done);
 }
 
 void TMemoEditor::Modified(int Type)
 {
-    if (Type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
+    if (Type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
         FEdited = true;
-        if (FActionDepth == 0)
-            RaiseChangeIfEdited();  // a change outside any action stands alone
+        ForgetText();
     }
+    if ((Type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && FActionDepth == 0)
+        RaiseChangeIfEdited();  // a change outside any action stands alone
 }
 
 void TMemoEditor::RaiseChangeIfEdited()
@@ -390,10 +460,12 @@ AnsiString TMemo::GetText() const
 
 void TMemo::SetText(const AnsiString& Value)
 {
+    if (FEditor->HoldsKnownText(Value))
+        return;
     const size_t Length = std::strlen(Value.c_str());
     if (FEditor->Holds(Value.c_str(), Length))
         return;
-    FEditor->Assign(Value.c_str(), Length);
+    FEditor->Assign(Value, Length);
     DispatchEvent(OnChange, this);
 }
 

@@ -6,6 +6,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -155,6 +156,27 @@ TEST_F(MemoTest, ReadsBackEveryTextByteForByte)
         Memo->Text = Ansi(Text);
         EXPECT_EQ(Bytes(Memo->Text), Text) << "text of " << Text.size() << " bytes";
     }
+}
+
+// The control keeps a gap where it was edited last, and a text it has handed out is read again
+// only after a change. Edits through the editor's own interface stand outside any user action;
+// these two leave the gap between the two UTF-8 bytes of an a-umlaut.
+TEST_F(MemoTest, ReadsItsTextAfterEveryEditWhereverItHappens)
+{
+    const std::string Half = "Gr\xfc\xdf" "e aus K\xf6ln, " + std::string(50, 'a');
+    const long HalfInUtf8 = static_cast<long>(Half.size()) + 3;
+    Start(Half + Half, HalfInUtf8, HalfInUtf8);
+    EXPECT_EQ(Bytes(Memo->Text), Half + Half);
+
+    Type(QString::fromUtf8("\xc3\xa4"));
+    EXPECT_EQ(Bytes(Memo->Text), Half + "\xe4" + Half);
+
+    const unsigned long InsideTheUmlaut = static_cast<unsigned long>(HalfInUtf8) + 1;
+    Editor()->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, InsideTheUmlaut, "x");
+    EXPECT_EQ(Bytes(Memo->Text), Half + "?x?" + Half);
+    Send(QsciScintillaBase::SCI_DELETERANGE, InsideTheUmlaut, 1);
+    EXPECT_EQ(Bytes(Memo->Text), Half + "\xe4" + Half);
+    EXPECT_EQ(Changes, 3);
 }
 
 TEST_F(MemoTest, TakesAnAssignedTextUpToItsFirstZeroByte)
@@ -449,6 +471,23 @@ TEST_F(MemoTest, LooksLikeAPlainEditControlInTheFormsFont)
     EXPECT_NEAR(Editor()->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_DEFAULT,
                                         Sample.constData()),
                 QFontMetrics(FormFont).horizontalAdvance(QString::fromLatin1(Sample)), 1);
+}
+
+// QScintilla's accessible interface would count the characters up to the caret on every keystroke;
+// the control gets Qt's plain one, which offers no text, until an assistive technology listens.
+TEST_F(MemoTest, OffersItsTextForAccessibilityOnlyOnceSomebodyListens)
+{
+    ASSERT_FALSE(QAccessible::isActive());
+    QAccessibleInterface* Interface = QAccessible::queryAccessibleInterface(Editor());
+    ASSERT_NE(Interface, nullptr);
+    EXPECT_EQ(Interface->textInterface(), nullptr);
+    const QAccessible::Id Plain = QAccessible::uniqueId(Interface);
+
+    QAccessible::setActive(true);
+    const QAccessible::Id AfterListening = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(Editor()));
+    QAccessible::setActive(false);
+
+    EXPECT_NE(AfterListening, Plain) << "the plain interface is dropped when somebody starts listening";
 }
 
 TEST_F(MemoTest, RefusesScrollBarsAndTabSettingsItDoesNotSupport)

@@ -1,0 +1,14 @@
+#pragma once
+
+class QWidget;
+
+// QScintilla's accessible interface counts the characters from the start of the text whenever the
+// text changes or the caret moves: in a text of many megabytes, a pass over it on every keystroke.
+// Qt builds that interface on the first event of the widget, whether or not an assistive
+// technology listens. A registered editor gets Qt's plain widget interface instead while none
+// listens, and QScintilla's from the moment one does.
+void RegisterMemoEditor(QWidget* Editor);
+void UnregisterMemoEditor(QWidget* Editor);
+
+// Whether an assistive technology listens, so that the editor's changes need telling.
+bool AccessibilityListens();
