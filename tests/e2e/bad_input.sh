@@ -155,7 +155,14 @@ test_a_save_failing_part_way_leaves_the_old_file() {
   file_dialog f "$data/gross-genug.txt"
   refused "write failing part-way" u "$data/alt.txt" "Cannot write file $data/alt.txt: File too large."
   check "write failing part-way: the old file keeps its content" test "$(cat "$data/alt.txt")" = "alter Inhalt"
-  stop_editor
+  ends_with_status_zero "after the failed write"
+}
+
+# The editor ends orderly after all that: under the sanitizers nothing leaked either.
+ends_with_status_zero() {
+  menu d e
+  wait_editor_end
+  check "$1, Beenden ends the editor with status 0" test "$editor_exit" = 0
 }
 
 prepare_files
@@ -166,6 +173,6 @@ test_a_folder_is_opened_in_the_dialog_not_loaded
 test_saving_where_it_cannot_be_saved
 test_odd_names_are_saved_and_opened_as_typed
 test_a_binary_file_opens_up_to_its_first_0_byte
-stop_editor
+ends_with_status_zero "after the bad input"
 test_a_save_failing_part_way_leaves_the_old_file
 summary

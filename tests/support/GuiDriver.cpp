@@ -11,7 +11,7 @@
 
 void WhenModalAppears(std::function<void(QWidget* Modal)> Answer)
 {
-    auto* Poll = new QTimer;
+    auto* Poll = new QTimer(QCoreApplication::instance());  // goes with the toolkit if nothing appears
     Poll->setInterval(5);
     QObject::connect(Poll, &QTimer::timeout, [Poll, Answer] {
         QWidget* Modal = QApplication::activeModalWidget();
