@@ -42,11 +42,12 @@ public:
 
 void InstallOnce()
 {
-    // Both stay for the life of the process; the watch is never deleted, so Qt never holds a
-    // dangling observer.
+    // Both stay for the life of the process: the watch is a static, gone only after Qt, so Qt
+    // never holds a dangling observer.
+    static TListenerWatch Watch;
     static const bool Installed = [] {
         QAccessible::installFactory(PlainWhileNobodyListens);
-        QAccessible::installActivationObserver(new TListenerWatch);
+        QAccessible::installActivationObserver(&Watch);
         return true;
     }();
     (void)Installed;
