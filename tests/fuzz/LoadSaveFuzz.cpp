@@ -1,0 +1,95 @@
+// Loading and saving with real files: a text saved and loaded again is the same up to its first
+// 0 byte, under any name that the file system can hold, and no other file is ever left behind.
+// The input is a name length N, N bytes of name in the code page, then the text.
+
+#include "CodePage.h"
+#include "FileFixtures.h"
+#include "Mydocument.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t MaxNameBytes = 255;  // of a name in the file system
+
+TempFolder& Folder()
+{
+    static TempFolder Folder;
+    return Folder;
+}
+
+void Expect(bool Holds, const char* What)
+{
+    if (!Holds) {
+        std::fprintf(stderr, "%s\n", What);
+        std::abort();
+    }
+}
+
+std::string Bytes(const AnsiString& Text)
+{
+    return std::string(Text.c_str(), static_cast<std::size_t>(Text.Length()));
+}
+
+// A name of one folder entry: no slash, no 0 byte, not "." or "..".
+std::string EntryName(std::string Name)
+{
+    Name.erase(std::remove_if(Name.begin(), Name.end(), [](char Byte) { return Byte == '/' || Byte == '\0'; }),
+               Name.end());
+    return Name.empty() || Name == "." || Name == ".." ? "leer" : Name;
+}
+
+void SavedTextLoadsTheSame(const std::string& Name, const AnsiString& Text)
+{
+    const std::string Expected = Text.c_str();
+    const std::string OnDisk = AnsiToUtf8(Name.data(), Name.size());
+    const AnsiString FileName = AnsiString((Folder().Path() + "/" + Name).c_str());
+    TMyDocument Document;
+    Document.SetText(Text);
+    bool Saved = true;
+    try {
+        Document.SaveToFile(FileName);
+    } catch (const Exception&) {
+        Saved = false;
+    }
+    Expect(Saved == (OnDisk.size() <= MaxNameBytes), "a name the file system holds was refused, or the reverse");
+    if (Saved) {
+        Expect(ReadFile(Folder().Path(OnDisk)) == Expected, "the file holds other bytes than the text");
+        TMyDocument Loaded;
+        Loaded.LoadFromFile(FileName);
+        Expect(Bytes(Loaded.GetText()) == Expected, "loading gives another text than was saved");
+        Expect(Folder().Names() == std::vector<std::string>{OnDisk}, "a file was left beside the saved one");
+        std::remove(Folder().Path(OnDisk).c_str());
+    }
+    Expect(Folder().Names().empty(), "a file was left behind");
+}
+
+void FileLoadsUpToItsFirst0Byte(const std::string& Content)
+{
+    WriteFile(Folder().Path("roh"), Content);
+    TMyDocument Document;
+    Document.LoadFromFile(AnsiString(Folder().Path("roh").c_str()));
+    Expect(Bytes(Document.GetText()) == std::string(Content.c_str()), "loading gives other bytes than the file's");
+    std::remove(Folder().Path("roh").c_str());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
+{
+    if (Size == 0)
+        return 0;
+    const std::string Input(reinterpret_cast<const char*>(Data) + 1, Size - 1);
+    const std::size_t NameLength = std::min<std::size_t>(Data[0] % 128, Input.size());
+    const std::string Content = Input.substr(NameLength);
+    SavedTextLoadsTheSame(EntryName(Input.substr(0, NameLength)),
+                          AnsiString(Content.data(), static_cast<int>(Content.size())));
+    FileLoadsUpToItsFirst0Byte(Content);
+    return 0;
+}
