@@ -6,72 +6,103 @@
 #include <cstdint>
 #include <cstring>
 
+#include <emmintrin.h>
+
 // The word rule: spaces, commas and control bytes separate words; a double quote where a word
 // begins binds everything up to its closing double quote into one word, and "" inside stands for
 // one double quote. The count runs over the whole text on every keystroke, so it reads the text
-// once, eight bytes at a time, and counts each word where it begins instead of collecting words.
+// once, 64 bytes at a time as masks with one bit for each byte, and counts each word where it
+// begins instead of collecting words.
 namespace {
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a block holds the first byte lowest");
+using Mask = std::uint64_t;  // bit i stands for byte i of a block
+constexpr int BlockSize = 64;
 
-using Block = std::uint64_t;
+struct BlockMasks {
+    Mask Words;   // word characters: neither NUL, nor a blank (1 to 32), nor a comma
+    Mask Ends;    // NUL bytes, which end the text
+    Mask Quotes;  // double quotes
+};
 
-constexpr Block EveryByte = 0x0101010101010101ULL;
-constexpr Block HighBits = EveryByte * 0x80;
-constexpr Block LowBits = EveryByte * 0x7F;
-
-// The checks below mark every byte of a block for which they hold by setting its high bit. No
-// carry or borrow crosses from one byte into the next, so each byte's mark is exact.
-
-Block ZeroBytes(Block Bytes)
+Mask SixteenBits(__m128i Marks)
 {
-    return ~(((Bytes & LowBits) + LowBits) | Bytes) & HighBits;
+    return static_cast<std::uint16_t>(_mm_movemask_epi8(Marks));
 }
 
-Block BytesEqualTo(Block Bytes, unsigned char Value)
+BlockMasks ReadBlock(const char* From)
 {
-    return ZeroBytes(Bytes ^ (EveryByte * Value));
+    Mask Separators[4];
+    Mask Ends[4];
+    Mask Quotes[4];
+    for (int Part = 0; Part < 4; ++Part) {
+        const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From + 16 * Part));
+        // NUL and the blanks are the bytes up to the space, compared without a sign.
+        const __m128i UpToSpace = _mm_cmpeq_epi8(_mm_min_epu8(Bytes, _mm_set1_epi8(' ')), Bytes);
+        Separators[Part] = SixteenBits(_mm_or_si128(UpToSpace, _mm_cmpeq_epi8(Bytes, _mm_set1_epi8(','))));
+        Ends[Part] = SixteenBits(_mm_cmpeq_epi8(Bytes, _mm_setzero_si128()));
+        Quotes[Part] = SixteenBits(_mm_cmpeq_epi8(Bytes, _mm_set1_epi8('"')));
+    }
+    const auto Join = [](const Mask (&Parts)[4]) {
+        return Parts[0] | Parts[1] << 16 | Parts[2] << 32 | Parts[3] << 48;
+    };
+    return {~Join(Separators), Join(Ends), Join(Quotes)};
 }
 
-// Limit is at most 128, so subtracting it from a byte with its high bit set never borrows.
-Block BytesBelow(Block Bytes, unsigned char Limit)
+// A whole block, or the bytes that are left padded with zeros, which end the text like a NUL byte.
+BlockMasks LoadBlock(const char* From, std::size_t Available)
 {
-    return ~(Bytes | ((Bytes | HighBits) - EveryByte * Limit)) & HighBits;
+    if (Available >= BlockSize)
+        return ReadBlock(From);
+    char Padded[BlockSize] = {};
+    std::memcpy(Padded, From, Available);
+    return ReadBlock(Padded);
 }
 
-// Blanks (1 to 32) and commas separate words; NUL ends the text and is masked off elsewhere.
-Block WordBytes(Block Bytes)
+// The bits below the lowest set bit; Bits is not zero.
+Mask BitsBeforeFirst(Mask Bits)
 {
-    return ~(BytesBelow(Bytes, 33) | BytesEqualTo(Bytes, ',')) & HighBits;
+    return (Bits & (~Bits + 1)) - 1;
 }
 
-// The marks of the bytes before the first marked one; Marks is not zero.
-Block MarksBeforeFirst(Block Marks)
+Mask BitsFrom(int Position)
 {
-    return (Marks & (~Marks + 1)) - 1;
+    return ~Mask(0) << Position;
 }
 
-int FirstMarkedByte(Block Marks)
+int FirstBit(Mask Bits)
 {
-    return __builtin_ctzll(Marks) / 8;
+    return __builtin_ctzll(Bits);
 }
 
-int CountMarks(Block Marks)
+// The builtin would be a library call where the processor's population count is not in the
+// baseline instruction set.
+int CountBits(Mask Bits)
 {
-    // Adds the eight 0-or-1 bytes into the top byte.
-    return static_cast<int>(((Marks >> 7) * EveryByte) >> 56);
+    Bits -= (Bits >> 1) & 0x5555555555555555ULL;
+    Bits = (Bits & 0x3333333333333333ULL) + ((Bits >> 2) & 0x3333333333333333ULL);
+    Bits = (Bits + (Bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((Bits * 0x0101010101010101ULL) >> 56);
 }
 
-// Eight bytes, or those that are left padded with zeros, which end the text like a NUL byte.
-// The copy of a fixed size becomes a single load.
-Block LoadBlock(const char* From, std::size_t Available)
+// The bit of the double quote that closes the item opened at bit Opening, or -1 when the block
+// does not tell: no closing double quote, a NUL byte first, or a run of double quotes reaching
+// the end of the block. In a run each pair stands for one double quote; an odd one out closes.
+int ClosingQuoteInBlock(const BlockMasks& Block, int Opening)
 {
-    Block Bytes = 0;
-    if (Available >= sizeof Bytes)
-        std::memcpy(&Bytes, From, sizeof Bytes);
-    else
-        std::memcpy(&Bytes, From, Available);
-    return Bytes;
+    if (Opening == BlockSize - 1)
+        return -1;
+    const Mask Ends = Block.Ends & BitsFrom(Opening + 1);
+    Mask Candidates = Block.Quotes & BitsFrom(Opening + 1);
+    while (Candidates && !(Ends & BitsBeforeFirst(Candidates))) {
+        const int First = FirstBit(Candidates);
+        const int Run = FirstBit(~(Block.Quotes >> First));
+        if (First + Run >= BlockSize)
+            return -1;
+        if (Run % 2 == 1)
+            return First + Run - 1;
+        Candidates &= BitsFrom(First + Run);
+    }
+    return -1;
 }
 
 struct QuotedItem {
@@ -89,8 +120,8 @@ bool UnclosedItemHasValue(const char* Rest, std::size_t Length)
     return Length > 2;
 }
 
-// Opening points at the double quote that begins the item; the text ends at its first NUL byte,
-// its terminator at the latest.
+// A quoted item that the block it begins in does not close. Opening points at the double quote
+// that begins it; the text ends at its first NUL byte, its terminator at the latest.
 QuotedItem ReadQuotedItem(const char* Opening)
 {
     const char* const Rest = Opening + 1;
@@ -99,7 +130,6 @@ QuotedItem ReadQuotedItem(const char* Opening)
         Cursor += std::strcspn(Cursor, "\"");
         if (*Cursor == '\0')
             return {UnclosedItemHasValue(Rest, static_cast<std::size_t>(Cursor - Rest)), nullptr};
-        // In a run of double quotes each pair stands for one; an odd one out is the closing one.
         const char* RunEnd = Cursor;
         while (*RunEnd == '"')
             ++RunEnd;
@@ -117,31 +147,40 @@ int CountWords(AnsiString Text)
     const std::size_t Length = static_cast<std::size_t>(Text.Length());
     int Count = 0;
     std::size_t Pos = 0;
-    Block WordBefore = 0;  // bit 7 set when the byte before the block is a word character
+    Mask WordBefore = 0;  // 1 when the byte before the block is a word character
     while (Pos < Length) {
-        const Block Bytes = LoadBlock(Begin + Pos, Length - Pos);
-        const Block Ends = ZeroBytes(Bytes);
-        Block Words = WordBytes(Bytes);
-        if (Ends)
-            Words &= MarksBeforeFirst(Ends);
-        const Block Starts = Words & ~((Words << 8) | WordBefore);
-        const Block QuotedStarts = Starts & BytesEqualTo(Bytes, '"');
+        const BlockMasks Block = LoadBlock(Begin + Pos, Length - Pos);
+        Mask Words = Block.Words;
+        if (Block.Ends)
+            Words &= BitsBeforeFirst(Block.Ends);
+        Mask Starts = Words & ~((Words << 1) | WordBefore);
+        Mask QuotedStarts = Starts & Block.Quotes;
+        while (QuotedStarts) {
+            const int Opening = FirstBit(QuotedStarts);
+            const int Closing = ClosingQuoteInBlock(Block, Opening);
+            if (Closing < 0)
+                break;
+            Count += CountBits(Starts & BitsBeforeFirst(QuotedStarts)) + (Closing > Opening + 1);
+            // Whatever follows a closing double quote begins an item of its own.
+            const Mask Behind = BitsFrom(Closing + 1);
+            Starts = Words & Behind & ~((Words << 1) & (Behind << 1));
+            QuotedStarts = Starts & Block.Quotes;
+        }
         if (QuotedStarts) {
-            Count += CountMarks(Starts & MarksBeforeFirst(QuotedStarts));
-            const QuotedItem Item = ReadQuotedItem(Begin + Pos + FirstMarkedByte(QuotedStarts));
+            Count += CountBits(Starts & BitsBeforeFirst(QuotedStarts));
+            const QuotedItem Item = ReadQuotedItem(Begin + Pos + FirstBit(QuotedStarts));
             Count += Item.HasValue;
             if (!Item.Next)
                 break;
-            // Whatever follows a closing double quote begins an item of its own.
             Pos = static_cast<std::size_t>(Item.Next - Begin);
             WordBefore = 0;
             continue;
         }
-        Count += CountMarks(Starts);
-        if (Ends)
+        Count += CountBits(Starts);
+        if (Block.Ends)
             break;
-        WordBefore = Words >> 56;
-        Pos += sizeof Bytes;
+        WordBefore = Words >> (BlockSize - 1);
+        Pos += BlockSize;
     }
     return Count;
 }
