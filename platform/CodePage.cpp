@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <emmintrin.h>
+
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word holds the first byte lowest");
 
 namespace {
@@ -16,6 +18,7 @@ constexpr char32_t HighControlRange[32] = {
 };
 
 constexpr char Unmappable = '?';
+constexpr char32_t Malformed = 0x110000;  // beyond Unicode, so that no byte stands for it
 constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
 
 // How many bytes from the start are ASCII, testing eight at a time: texts are mostly ASCII and
@@ -73,8 +76,8 @@ bool IsContinuation(unsigned char Byte)
 }
 
 // Decodes the well-formed UTF-8 character at the start of Bytes (Length > 0, first byte not
-// ASCII) and returns its length, or returns the length of the malformed part to replace: the
-// longest start of a well-formed sequence, at least one byte.
+// ASCII) and returns its length, or returns the length of the malformed part to replace, the
+// longest start of a well-formed sequence, at least one byte, as the character Malformed.
 size_t DecodeUtf8(const unsigned char* Bytes, size_t Length, char32_t& Character)
 {
     const unsigned char Lead = Bytes[0];
@@ -96,17 +99,17 @@ size_t DecodeUtf8(const unsigned char* Bytes, size_t Length, char32_t& Character
         if (Lead == 0xF4)
             SecondHigh = 0x8F;  // beyond U+10FFFF above
     } else {
-        Character = 0xFFFD;
+        Character = Malformed;
         return 1;
     }
     if (Length < 2 || Bytes[1] < SecondLow || Bytes[1] > SecondHigh) {
-        Character = 0xFFFD;
+        Character = Malformed;
         return 1;
     }
     char32_t Value = Lead & (0xFF >> (Needed + 1));
     for (size_t Index = 1; Index < Needed; ++Index) {
         if (Index >= Length || !IsContinuation(Bytes[Index])) {
-            Character = 0xFFFD;
+            Character = Malformed;
             return Index;
         }
         Value = (Value << 6) | (Bytes[Index] & 0x3F);
@@ -116,8 +119,8 @@ size_t DecodeUtf8(const unsigned char* Bytes, size_t Length, char32_t& Character
 }
 
 // Converts the UTF-8 bytes into ANSI bytes at Out, which has room for Length bytes, and returns
-// how many it wrote.
-size_t ConvertUtf8ToAnsi(const char* Bytes, size_t Length, char* Out)
+// how many it wrote. WellFormed turns false at a malformed part.
+size_t ConvertUtf8ToAnsi(const char* Bytes, size_t Length, char* Out, bool& WellFormed)
 {
     const auto* In = reinterpret_cast<const unsigned char*>(Bytes);
     size_t Index = 0;
@@ -128,11 +131,25 @@ size_t ConvertUtf8ToAnsi(const char* Bytes, size_t Length, char* Out)
         Written += Run;
         if (Index == Length)
             return Written;
+        // A shortcut for the letters from U+00C0 up, most of what a German text has beyond ASCII.
+        if (In[Index] == 0xC3 && Index + 1 < Length && IsContinuation(In[Index + 1])) {
+            Out[Written++] = static_cast<char>(0xC0 | (In[Index + 1] & 0x3F));
+            Index += 2;
+            continue;
+        }
         char32_t Character;
         Index += DecodeUtf8(In + Index, Length - Index, Character);
+        WellFormed = WellFormed && Character != Malformed;
         const int Byte = UnicodeToAnsiChar(Character);
         Out[Written++] = Byte < 0 ? Unmappable : static_cast<char>(Byte);
     }
+}
+
+// The sum of the sixteen one-byte tallies in a vector.
+size_t SumOfTallies(__m128i Tallies)
+{
+    const __m128i Sums = _mm_sad_epu8(Tallies, _mm_setzero_si128());  // one per half
+    return static_cast<size_t>(_mm_cvtsi128_si32(Sums) + _mm_extract_epi16(Sums, 4));
 }
 
 }  // namespace
@@ -177,9 +194,40 @@ AnsiString Utf8ToAnsi(const char* Bytes, size_t Length)
 
 AnsiString Utf8ToAnsi(const char* First, size_t FirstLength, const char* Second, size_t SecondLength)
 {
+    bool WellFormed = true;
+    return Utf8ToAnsi(First, FirstLength, Second, SecondLength, WellFormed);
+}
+
+AnsiString Utf8ToAnsi(const char* First, size_t FirstLength, const char* Second, size_t SecondLength,
+                      bool& WellFormed)
+{
     std::string Out(FirstLength + SecondLength, '\0');  // never longer than the input
-    size_t Written = ConvertUtf8ToAnsi(First, FirstLength, &Out[0]);
-    Written += ConvertUtf8ToAnsi(Second, SecondLength, &Out[Written]);
+    WellFormed = true;
+    size_t Written = ConvertUtf8ToAnsi(First, FirstLength, &Out[0], WellFormed);
+    Written += ConvertUtf8ToAnsi(Second, SecondLength, &Out[Written], WellFormed);
     Out.resize(Written);
     return AnsiString(std::move(Out));
+}
+
+size_t Utf8CharacterCount(const char* Bytes, size_t Length)
+{
+    // The continuation bytes, 10xxxxxx, are tallied in the sixteen bytes of a vector, sixteen
+    // bytes of text at a time, and the tallies are summed up before one can overflow.
+    constexpr int MaxTallySteps = 255;
+    const __m128i TopTwoBits = _mm_set1_epi8(static_cast<char>(0xC0));
+    const __m128i Continuation = _mm_set1_epi8(static_cast<char>(0x80));
+    size_t Continuations = 0;
+    size_t Index = 0;
+    while (Index + 16 <= Length) {
+        __m128i Tallies = _mm_setzero_si128();
+        for (int Step = 0; Step < MaxTallySteps && Index + 16 <= Length; ++Step, Index += 16) {
+            const __m128i Chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + Index));
+            // A marked byte is all ones, minus one: subtracting it adds one.
+            Tallies = _mm_sub_epi8(Tallies, _mm_cmpeq_epi8(_mm_and_si128(Chunk, TopTwoBits), Continuation));
+        }
+        Continuations += SumOfTallies(Tallies);
+    }
+    for (; Index < Length; ++Index)
+        Continuations += IsContinuation(static_cast<unsigned char>(Bytes[Index]));
+    return Length - Continuations;
 }

@@ -22,3 +22,10 @@ AnsiString Utf8ToAnsi(const char* Bytes, size_t Length);
 // The same for a text held in two pieces, the second following the first, as an edit control
 // holds it on both sides of its gap; no character may be split between them.
 AnsiString Utf8ToAnsi(const char* First, size_t FirstLength, const char* Second, size_t SecondLength);
+// The same, telling also whether the UTF-8 was well-formed, free of parts that became '?' for
+// being malformed.
+AnsiString Utf8ToAnsi(const char* First, size_t FirstLength, const char* Second, size_t SecondLength,
+                      bool& WellFormed);
+
+// The number of characters in well-formed UTF-8: the bytes that do not continue a character.
+size_t Utf8CharacterCount(const char* Bytes, size_t Length);

@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "MemoAccessibility.h"
+#include "MemoText.h"
 #include "QtConvert.h"
 
 #include <Qsci/qscicommand.h>
@@ -134,7 +135,7 @@ public:
     AnsiString Text() const;
     // Whether the control holds the text it handed out or was given last, which after every
     // keystroke comes back to it through the document: then no pass over the text is needed.
-    bool HoldsKnownText(const AnsiString& Value) const { return FTextKnown && Value == FKnownText; }
+    bool HoldsKnownText(const AnsiString& Value) const { return FText.Holds(Value); }
     bool Holds(const char* Ansi, size_t Length) const;
     // Replaces the text without raising the change event.
     void Assign(const AnsiString& Value, size_t Length);
@@ -176,17 +177,15 @@ private:
         TMemoEditor& FEditor;
     };
 
-    AnsiString ReadText() const;
-    void ForgetText() const;
+    TUtf8Pieces Pieces() const;
     void NoticeChanges(bool InAction);
-    void Modified(int Type);
+    void Modified(int Type, int Position, int Length);
     void RaiseChangeIfEdited();
     void KeepEditControlCommands();
     void ApplyFontAndColors();
 
     TMemo* FMemo;
-    mutable AnsiString FKnownText;  // the text in the control while FTextKnown
-    mutable bool FTextKnown = false;
+    mutable TMemoText FText;
     int FActionDepth = 0;
     bool FEdited = false;
 };
@@ -216,8 +215,8 @@ TMemoEditor::TMemoEditor(TMemo* Memo) : FMemo(Memo)
     RegisterMemoEditor(this);
     NoticeChanges(false);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int, int Type, const char*, int, int, int, int, int, int, int) {
-                DispatchCall([&] { Modified(Type); });
+            [this](int Position, int Type, const char*, int Length, int, int, int, int, int, int) {
+                DispatchCall([&] { Modified(Type, Position, Length); });
             });
 }
 
@@ -271,34 +270,28 @@ void TMemoEditor::changeEvent(QEvent* Event)
 
 AnsiString TMemoEditor::Text() const
 {
-    if (!FTextKnown) {
-        FKnownText = ReadText();
-        FTextKnown = true;
-    }
-    return FKnownText;
+    return FText.Read(Pieces());
 }
 
 // The text lies on both sides of the editor's gap, where typing goes on; asking for it in one
 // piece would move the gap, a copy of up to the whole text on every keystroke. Only a character
 // split by the gap needs it moved.
-AnsiString TMemoEditor::ReadText() const
+TUtf8Pieces TMemoEditor::Pieces() const
 {
     const long Length = SendScintilla(SCI_GETLENGTH);
     const long Gap = SendScintilla(SCI_GETGAPPOSITION);
-    const auto* Before = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, 0UL, Gap));
-    const auto* After =
+    TUtf8Pieces Text;
+    Text.First = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, 0UL, Gap));
+    Text.FirstLength = static_cast<size_t>(Gap);
+    Text.Second =
         reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(Gap), Length - Gap));
-    if (Gap < Length && (static_cast<unsigned char>(After[0]) & 0xC0) == 0x80) {
-        const auto* Whole = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-        return Utf8ToAnsi(Whole, static_cast<size_t>(Length));
-    }
-    return Utf8ToAnsi(Before, static_cast<size_t>(Gap), After, static_cast<size_t>(Length - Gap));
-}
-
-void TMemoEditor::ForgetText() const
-{
-    FTextKnown = false;
-    FKnownText = AnsiString();
+    Text.SecondLength = static_cast<size_t>(Length - Gap);
+    if (Text.StartsCharacterAt(Text.FirstLength))
+        return Text;
+    TUtf8Pieces Whole;
+    Whole.First = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    Whole.FirstLength = static_cast<size_t>(Length);
+    return Whole;
 }
 
 bool TMemoEditor::Holds(const char* Ansi, size_t Length) const
@@ -313,7 +306,7 @@ bool TMemoEditor::Holds(const char* Ansi, size_t Length) const
 
 void TMemoEditor::Assign(const AnsiString& Value, size_t Length)
 {
-    ForgetText();  // lets the text it held go before the new one is built
+    FText.Forget();  // lets the text it held go before the new one is built
     const std::string Utf8 = AnsiToUtf8(Value.c_str(), Length);
     // No notifications: the memo raises its own single event, and the editor would copy the
     // whole text into each of them.
@@ -327,10 +320,8 @@ void TMemoEditor::Assign(const AnsiString& Value, size_t Length)
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_SETMODEVENTMASK, EventMask);
     SendScintilla(SCI_GOTOPOS, 0L);
-    if (Length == static_cast<size_t>(Value.Length())) {
-        FKnownText = Value;
-        FTextKnown = true;
-    }
+    if (Length == static_cast<size_t>(Value.Length()))
+        FText.Assign(Value);
 }
 
 // Inside an action the change event waits for the action's end, so the editor need only say that
@@ -343,11 +334,13 @@ void TMemoEditor::NoticeChanges(bool InAction)
     SendScintilla(SCI_SETMODEVENTMASK, InAction && !AccessibilityListens() ? Before : Before | Done);
 }
 
-void TMemoEditor::Modified(int Type)
+void TMemoEditor::Modified(int Type, int Position, int Length)
 {
     if (Type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
         FEdited = true;
-        ForgetText();
+        const bool Insertion = Type & SC_MOD_BEFOREINSERT;
+        FText.BeforeEdit(Pieces(), static_cast<size_t>(Position), Insertion ? 0 : static_cast<size_t>(Length),
+                         Insertion ? static_cast<size_t>(Length) : 0);
     }
     if ((Type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && FActionDepth == 0)
         RaiseChangeIfEdited();  // a change outside any action stands alone

@@ -1,0 +1,106 @@
+#include "MemoText.h"
+
+#include "CodePage.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsContinuation(char Byte)
+{
+    return (static_cast<unsigned char>(Byte) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+bool TUtf8Pieces::StartsCharacterAt(size_t Position) const
+{
+    if (Position >= Length())
+        return true;
+    return !IsContinuation(Position < FirstLength ? First[Position] : Second[Position - FirstLength]);
+}
+
+size_t TUtf8Pieces::CharactersIn(size_t Begin, size_t End) const
+{
+    const size_t FirstEnd = std::min(End, FirstLength);
+    const size_t SecondBegin = std::max(Begin, FirstLength);
+    size_t Count = 0;
+    if (Begin < FirstEnd)
+        Count += Utf8CharacterCount(First + Begin, FirstEnd - Begin);
+    if (SecondBegin < End)
+        Count += Utf8CharacterCount(Second + (SecondBegin - FirstLength), End - SecondBegin);
+    return Count;
+}
+
+std::string TUtf8Pieces::Copy(size_t Begin, size_t End) const
+{
+    const size_t FirstEnd = std::min(End, FirstLength);
+    const size_t SecondBegin = std::max(Begin, FirstLength);
+    std::string Bytes;
+    if (Begin < FirstEnd)
+        Bytes.append(First + Begin, FirstEnd - Begin);
+    if (SecondBegin < End)
+        Bytes.append(Second + (SecondBegin - FirstLength), End - SecondBegin);
+    return Bytes;
+}
+
+void TMemoText::Assign(const AnsiString& Text)
+{
+    FText = Text;
+    FKnown = true;
+    FWellFormed = true;
+    FEditPending = false;
+}
+
+void TMemoText::Forget()
+{
+    FText = AnsiString();
+    FKnown = false;
+    FEditPending = false;
+}
+
+void TMemoText::BeforeEdit(const TUtf8Pieces& Control, size_t Position, size_t Deleted, size_t Inserted)
+{
+    if (!FKnown || !FWellFormed || !Control.StartsCharacterAt(Position) || !Control.StartsCharacterAt(Position + Deleted)) {
+        Forget();
+        return;
+    }
+    // In well-formed UTF-8 every character is one ANSI byte.
+    FAnsiPosition = Control.CharactersIn(0, Position);
+    FAnsiDeleted = Control.CharactersIn(Position, Position + Deleted);
+    FPosition = Position;
+    FInserted = Inserted;
+    FKnown = false;
+    FEditPending = true;
+}
+
+AnsiString TMemoText::Read(const TUtf8Pieces& Control)
+{
+    if (!FKnown) {
+        FText = FEditPending ? Edited(Control) : Whole(Control);
+        FKnown = true;
+        FEditPending = false;
+    }
+    return FText;
+}
+
+AnsiString TMemoText::Edited(const TUtf8Pieces& Control)
+{
+    const std::string Utf8 = Control.Copy(FPosition, FPosition + FInserted);
+    bool InsertionWellFormed;
+    const AnsiString Inserted = Utf8ToAnsi(Utf8.data(), Utf8.size(), nullptr, 0, InsertionWellFormed);
+    if (!InsertionWellFormed)
+        return Whole(Control);
+    const size_t Kept = FAnsiPosition + FAnsiDeleted;
+    std::string Text;
+    Text.reserve(static_cast<size_t>(FText.Length()) - FAnsiDeleted + static_cast<size_t>(Inserted.Length()));
+    Text.append(FText.c_str(), FAnsiPosition);
+    Text.append(Inserted.c_str(), static_cast<size_t>(Inserted.Length()));
+    Text.append(FText.c_str() + Kept, static_cast<size_t>(FText.Length()) - Kept);
+    return AnsiString(std::move(Text));
+}
+
+AnsiString TMemoText::Whole(const TUtf8Pieces& Control)
+{
+    return Utf8ToAnsi(Control.First, Control.FirstLength, Control.Second, Control.SecondLength, FWellFormed);
+}
