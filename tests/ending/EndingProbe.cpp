@@ -8,9 +8,9 @@
 //   failing: before the ending, a key is typed while a view that fails in UpdateView is attached.
 
 #include "About_U.h"
+#include "GuiDriver.h"
 #include "Main_U.h"
 #include "Mydocument.h"
-#include "GuiDriver.h"
 #include "doc_data_U.h"
 
 #include <QCoreApplication>
@@ -37,8 +37,6 @@ void Log(const std::string& Line)
 // Notes, as each window goes, whether the document is gone by then.
 void WatchDestruction(TForm* Form)
 {
-    if (!Form)
-        return;
     const std::string Name = Form->Name.c_str();
     QObject::connect(Form->Window(), &QObject::destroyed, [Name] {
         Log("destroy " + Name + (Document_TMDp ? ", document alive" : ", document gone"));
