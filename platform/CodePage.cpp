@@ -189,13 +189,8 @@ std::string AnsiToUtf8(const char* Bytes, size_t Length)
 
 AnsiString Utf8ToAnsi(const char* Bytes, size_t Length)
 {
-    return Utf8ToAnsi(Bytes, Length, nullptr, 0);
-}
-
-AnsiString Utf8ToAnsi(const char* First, size_t FirstLength, const char* Second, size_t SecondLength)
-{
-    bool WellFormed = true;
-    return Utf8ToAnsi(First, FirstLength, Second, SecondLength, WellFormed);
+    bool WellFormed;
+    return Utf8ToAnsi(Bytes, Length, nullptr, 0, WellFormed);
 }
 
 AnsiString Utf8ToAnsi(const char* First, size_t FirstLength, const char* Second, size_t SecondLength,

@@ -20,10 +20,8 @@ std::string AnsiToUtf8(const char* Bytes, size_t Length);
 // input, becomes '?'.
 AnsiString Utf8ToAnsi(const char* Bytes, size_t Length);
 // The same for a text held in two pieces, the second following the first, as an edit control
-// holds it on both sides of its gap; no character may be split between them.
-AnsiString Utf8ToAnsi(const char* First, size_t FirstLength, const char* Second, size_t SecondLength);
-// The same, telling also whether the UTF-8 was well-formed, free of parts that became '?' for
-// being malformed.
+// holds it on both sides of its gap; no character may be split between them. WellFormed tells
+// whether the UTF-8 was free of malformed parts.
 AnsiString Utf8ToAnsi(const char* First, size_t FirstLength, const char* Second, size_t SecondLength,
                       bool& WellFormed);
 

@@ -41,7 +41,8 @@ std::size_t CutBetweenCharacters(const std::string& Utf8, unsigned char Choice)
 
 std::string InTwoPieces(const std::string& Utf8, std::size_t Cut)
 {
-    return Bytes(Utf8ToAnsi(Utf8.data(), Cut, Utf8.data() + Cut, Utf8.size() - Cut));
+    bool WellFormed;
+    return Bytes(Utf8ToAnsi(Utf8.data(), Cut, Utf8.data() + Cut, Utf8.size() - Cut, WellFormed));
 }
 
 void AnsiSurvivesTheTrip(std::string Ansi, unsigned char Choice)

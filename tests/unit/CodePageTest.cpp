@@ -181,7 +181,8 @@ TEST(CodePage, TextInTwoPiecesConvertsAsItDoesWhole)
     for (size_t Split = 0; Split <= Utf8.size(); ++Split) {
         if (Split < Utf8.size() && (static_cast<unsigned char>(Utf8[Split]) & 0xC0) == 0x80)
             continue;
-        const AnsiString Ansi = Utf8ToAnsi(Utf8.data(), Split, Utf8.data() + Split, Utf8.size() - Split);
+        bool WellFormed;
+        const AnsiString Ansi = Utf8ToAnsi(Utf8.data(), Split, Utf8.data() + Split, Utf8.size() - Split, WellFormed);
         EXPECT_EQ(std::string(Ansi.c_str(), static_cast<size_t>(Ansi.Length())), Whole) << "split at " << Split;
     }
 }
