@@ -1,5 +1,7 @@
 #include "CodePage.h"
 
+#include "ByteTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -40,14 +42,6 @@ std::string ToAnsi(const std::string& Utf8)
 {
     const AnsiString Ansi = Utf8ToAnsi(Utf8.data(), Utf8.size());
     return std::string(Ansi.c_str(), static_cast<size_t>(Ansi.Length()));
-}
-
-std::string AllBytesFrom1To255()
-{
-    std::string Bytes;
-    for (int Byte = 1; Byte <= 255; ++Byte)
-        Bytes += static_cast<char>(Byte);
-    return Bytes;
 }
 
 }  // namespace

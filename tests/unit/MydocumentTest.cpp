@@ -1,5 +1,6 @@
 #include "Mydocument.h"
 
+#include "ByteTexts.h"
 #include "FileFixtures.h"
 #include "FileStream.h"
 #include "RecordingView.h"
@@ -23,14 +24,6 @@ std::string BytesOf(const AnsiString& Text)
 AnsiString TextOf(const std::string& Bytes)
 {
     return AnsiString(Bytes.data(), static_cast<int>(Bytes.size()));
-}
-
-std::string AllBytesFrom1To255()
-{
-    std::string Bytes;
-    for (int Byte = 1; Byte <= 255; ++Byte)
-        Bytes += static_cast<char>(Byte);
-    return Bytes;
 }
 
 }  // namespace
