@@ -24,43 +24,29 @@ public:
     ~TProbeForm() override { Log("destroy"); }
 
     void Log(const char* Event) const { std::printf("%s %s\n", Event, Name.c_str()); }
-
-    static const TFormClass& FormClass()
-    {
-        static const TFormClassOf<TProbeForm> Class = TFormClassOf<TProbeForm>("TProbeForm")
-            .Handler("FormShow", &TProbeForm::FormShow)
-            .Handler("FormHide", &TProbeForm::FormHide);
-        return Class;
-    }
 };
 
-class TSecondForm : public TProbeForm {
+// Each form class has a resource of its own, found by the class name.
+template <const char* ClassName>
+class TProbeFormOf : public TProbeForm {
 public:
-    explicit TSecondForm(TComponent* Owner) : TProbeForm(Owner) {}
+    explicit TProbeFormOf(TComponent* Owner) : TProbeForm(Owner) {}
     static const TFormClass& FormClass()
     {
-        static const TFormClassOf<TSecondForm> Class = TFormClassOf<TSecondForm>("TSecondForm")
-            .Handler("FormShow", &TSecondForm::FormShow)
-            .Handler("FormHide", &TSecondForm::FormHide);
+        static const TFormClassOf<TProbeFormOf> Class = TFormClassOf<TProbeFormOf>(ClassName)
+            .Handler("FormShow", &TProbeFormOf::FormShow)
+            .Handler("FormHide", &TProbeFormOf::FormHide);
         return Class;
     }
 };
 
-class TThirdForm : public TProbeForm {
-public:
-    explicit TThirdForm(TComponent* Owner) : TProbeForm(Owner) {}
-    static const TFormClass& FormClass()
-    {
-        static const TFormClassOf<TThirdForm> Class = TFormClassOf<TThirdForm>("TThirdForm")
-            .Handler("FormShow", &TThirdForm::FormShow)
-            .Handler("FormHide", &TThirdForm::FormHide);
-        return Class;
-    }
-};
+constexpr char FirstClass[] = "TProbeForm";
+constexpr char SecondClass[] = "TSecondForm";
+constexpr char ThirdClass[] = "TThirdForm";
 
-TProbeForm* First = nullptr;
-TSecondForm* Second = nullptr;
-TThirdForm* Third = nullptr;
+TProbeFormOf<FirstClass>* First = nullptr;
+TProbeFormOf<SecondClass>* Second = nullptr;
+TProbeFormOf<ThirdClass>* Third = nullptr;
 TErrorBoxSeen ErrorBox;
 
 }
