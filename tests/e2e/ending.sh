@@ -32,7 +32,7 @@ open_error_box() {
 ends() {
   local name=$1 step
   shift
-  start_editor "$here/session-manager" || { fail "$name: the editor did not start"; return; }
+  start_editor "$here/session-manager" || return
   type_text "ungespeichert"
   while [ "$1" != "--" ]; do
     "$1" || { fail "$name: $1 did not work"; stop_editor; return; }

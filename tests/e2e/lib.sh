@@ -60,7 +60,7 @@ wait_window_count() {
 start_editor() {
   (cd "$work" && exec "$@" "$velmora") &
   editor_pid=$!
-  main_window=$(wait_window '^Velmora$') || { echo "the editor window did not appear"; return 1; }
+  main_window=$(wait_window '^Velmora$') || { fail "the editor window appeared"; return 1; }
   sleep 0.3
 }
 

@@ -2,32 +2,13 @@
 // loop ends at once and leaves the windows as they were, a modal window open at that moment ends
 // with it, the document is gone before the first window is destroyed, and the status is 0.
 
+#include "GuiDriver.h"
+
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QStringList>
 
 namespace {
-
-struct TEndingRun {
-    int ExitCode = -1;
-    QStringList Lines;
-};
-
-TEndingRun RunEndingProbe(const QString& Arguments)
-{
-    QProcess Probe;
-    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-    Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    Probe.setProcessEnvironment(Environment);
-    Probe.start(QStringLiteral(ENDING_PROBE), Arguments.split(QLatin1Char(' ')));
-    Probe.waitForFinished(60000);
-    TEndingRun Run;
-    Run.ExitCode = Probe.exitStatus() == QProcess::NormalExit ? Probe.exitCode() : -1;
-    Run.Lines = QString::fromUtf8(Probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return Run;
-}
 
 struct TEndingCase {
     const char* Arguments;  // the ending, then what is open or happened before it comes
@@ -82,7 +63,7 @@ TEST(Ending, EveryWayOfEndingIsOrderlyAndEndsWithStatusZero)
     };
     for (const TEndingCase& Case : Cases) {
         SCOPED_TRACE(Case.Arguments);
-        const TEndingRun Run = RunEndingProbe(QString::fromLatin1(Case.Arguments));
+        const TProgramRun Run = RunProgram(QStringLiteral(ENDING_PROBE), QString::fromLatin1(Case.Arguments).split(QLatin1Char(' ')));
         EXPECT_EQ(Run.ExitCode, 0);
         EXPECT_EQ(Run.Lines.join(QLatin1Char('\n')).toStdString(),
                   ExpectedLines(Case).join(QLatin1Char('\n')).toStdString());

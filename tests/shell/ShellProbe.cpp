@@ -6,10 +6,10 @@
 #include "GuiDriver.h"
 #include "WinMain.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -53,7 +53,7 @@ TErrorBoxSeen ErrorBox;
 
 int WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    const bool FailSecond = std::strcmp(getenv("PROBE") ? getenv("PROBE") : "", "fail-second") == 0;
+    const bool FailSecond = QCoreApplication::arguments().contains(QStringLiteral("fail-second"));
     DocumentAlive = true;
     ExpectErrorBox(ErrorBox);
     try {

@@ -5,6 +5,8 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -82,4 +84,18 @@ void TypeText(QWidget* Widget, const QString& Text)
         else
             QTest::sendKeyEvent(QTest::Click, Widget, Qt::Key_unknown, One, Qt::NoModifier);
     }
+}
+
+TProgramRun RunProgram(const QString& Path, const QStringList& Arguments)
+{
+    QProcess Program;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    Program.setProcessEnvironment(Environment);
+    Program.start(Path, Arguments);
+    Program.waitForFinished(60000);
+    TProgramRun Run;
+    Run.ExitCode = Program.exitStatus() == QProcess::NormalExit ? Program.exitCode() : -1;
+    Run.Lines = QString::fromUtf8(Program.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return Run;
 }

@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -37,3 +38,12 @@ void TypeText(QWidget* Widget, const QString& Text);
 
 // Lets the toolkit handle what is queued (painting, posted events) for a moment.
 void ProcessEvents(int Milliseconds = 20);
+
+// What a program printed, one entry a line, and its exit status (-1 when it crashed or hung).
+struct TProgramRun {
+    int ExitCode = -1;
+    QStringList Lines;
+};
+
+// Runs a program on the offscreen platform and waits for its end.
+TProgramRun RunProgram(const QString& Path, const QStringList& Arguments);
