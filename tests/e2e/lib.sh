@@ -115,7 +115,10 @@ file_dialog() {
   xdotool windowfocus --sync "$dialog"
   sleep 0.3
   xdotool key ctrl+a
-  xdotool type --delay 10 "$path"
+  # Pasted rather than typed: xdotool types a letter outside the keyboard map through a keycode it
+  # remaps for a moment, and under load such a letter can get lost.
+  printf '%s' "$path" | xclip -selection clipboard
+  xdotool key ctrl+v
   xdotool key Return
   sleep 0.5
 }
