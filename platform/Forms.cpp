@@ -253,9 +253,8 @@ TApplication::TApplication() : TComponent(nullptr) {}
 
 void TApplication::Initialize()
 {
-    for (int Index = 0; Index < ResourceCount(); ++Index)
-        if (ResourceName(Index) == "MAINICON.png")
-            QApplication::setWindowIcon(IconFromPng(FindResource("MAINICON.png")));
+    if (HasResource("MAINICON.png"))
+        QApplication::setWindowIcon(IconFromPng(FindResource("MAINICON.png")));
 }
 
 void TApplication::FormCreated(TForm* Form)

@@ -28,6 +28,11 @@ AnsiString FindResource(const AnsiString& Name)
     return Found->second;
 }
 
+bool HasResource(const AnsiString& Name)
+{
+    return Table().count(Name.c_str()) > 0;
+}
+
 int ResourceCount()
 {
     return static_cast<int>(Table().size());

@@ -11,6 +11,7 @@ public:
 
 // The bytes of the named resource; raises Exception when no resource has that name.
 AnsiString FindResource(const AnsiString& Name);
+bool HasResource(const AnsiString& Name);
 // The names of all registered resources, in no particular order.
 int ResourceCount();
 AnsiString ResourceName(int Index);
