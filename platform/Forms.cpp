@@ -5,6 +5,7 @@
 #include "Resources.h"
 #include "Session.h"
 #include "StdCtrls.h"
+#include "Toolkit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -59,10 +60,11 @@ private:
 
 }
 
-TForm::TForm(TComponent* AOwner) : TControl(AOwner, new TFormWindow(this)), FClient(new QWidget)
+TForm::TForm(TComponent* AOwner)
+    : TControl(AOwner, HandleOf(new TFormWindow(this))), FClient(HandleOf(new QWidget))
 {
-    Window()->setCentralWidget(FClient);
-    Window()->setAttribute(Qt::WA_DeleteOnClose, false);
+    WindowOf(this)->setCentralWidget(ClientWidgetOf(this));
+    WindowOf(this)->setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
 TForm::~TForm()
@@ -74,39 +76,34 @@ TForm::~TForm()
         Application->FormDestroyed(this);
 }
 
-QMainWindow* TForm::Window() const
-{
-    return static_cast<QMainWindow*>(Widget());
-}
-
-int TForm::ClientWidth() const { return FClient->width(); }
-int TForm::ClientHeight() const { return FClient->height(); }
+int TForm::ClientWidth() const { return ClientWidgetOf(this)->width(); }
+int TForm::ClientHeight() const { return ClientWidgetOf(this)->height(); }
 
 AnsiString TForm::GetCaption() const
 {
-    return FromQString(Window()->windowTitle());
+    return FromQString(WindowOf(this)->windowTitle());
 }
 
 void TForm::SetCaption(const AnsiString& Text)
 {
-    Window()->setWindowTitle(ToQString(Text));
+    WindowOf(this)->setWindowTitle(ToQString(Text));
 }
 
 void TForm::Show()
 {
     if (FVisible) {
-        Window()->showNormal();
-        Window()->raise();
-        Window()->activateWindow();
+        WindowOf(this)->showNormal();
+        WindowOf(this)->raise();
+        WindowOf(this)->activateWindow();
         return;
     }
     if (!FShownBefore && FPosition == poScreenCenter)
         CenterOnScreen();
     FVisible = true;
     DispatchEvent(OnShow, this);  // the form is shown even when its handler fails
-    Window()->show();
-    Window()->raise();
-    Window()->activateWindow();
+    WindowOf(this)->show();
+    WindowOf(this)->raise();
+    WindowOf(this)->activateWindow();
     FShownBefore = true;
 }
 
@@ -116,13 +113,13 @@ void TForm::Hide()
         return;
     FVisible = false;
     DispatchEvent(OnHide, this);
-    if (Widget())
-        Window()->hide();
+    if (Handle())
+        WindowOf(this)->hide();
 }
 
 void TForm::HideOnScreen()
 {
-    Window()->hide();
+    WindowOf(this)->hide();
 }
 
 void TForm::Close()
@@ -139,7 +136,7 @@ void TForm::SetModalResult(const int& Result)
 {
     FModalResult = Result;
     if (Result != mrNone && FModalLoop)
-        FModalLoop->quit();
+        ToolkitObjectOf<QEventLoop>(FModalLoop)->quit();
 }
 
 int TForm::ShowModal()
@@ -147,15 +144,15 @@ int TForm::ShowModal()
     if (FVisible)
         throw Exception("Cannot make a visible window modal");
     QEventLoop Loop;
-    FModalLoop = &Loop;
+    FModalLoop = HandleOf(&Loop);
     FModalResult = mrNone;
-    Window()->setWindowModality(Qt::ApplicationModal);
+    WindowOf(this)->setWindowModality(Qt::ApplicationModal);
     Show();
     if (FModalResult == mrNone && !Application->Terminated())
         Loop.exec();
     FModalLoop = nullptr;
     Hide();
-    Window()->setWindowModality(Qt::NonModal);
+    WindowOf(this)->setWindowModality(Qt::NonModal);
     return FModalResult;
 }
 
@@ -172,13 +169,13 @@ void TForm::PressDefaultButton()
 
 void TForm::CenterOnScreen()
 {
-    const QScreen* Screen = Window()->screen() ? Window()->screen() : QGuiApplication::primaryScreen();
+    const QScreen* Screen = WindowOf(this)->screen() ? WindowOf(this)->screen() : QGuiApplication::primaryScreen();
     if (!Screen)
         return;
-    Window()->adjustSize();
+    WindowOf(this)->adjustSize();
     const QRect Available = Screen->availableGeometry();
-    const QSize Size = Window()->frameGeometry().size();
-    Window()->move(Available.x() + (Available.width() - Size.width()) / 2,
+    const QSize Size = WindowOf(this)->frameGeometry().size();
+    WindowOf(this)->move(Available.x() + (Available.width() - Size.width()) / 2,
                    Available.y() + (Available.height() - Size.height()) / 2);
 }
 
@@ -218,11 +215,11 @@ void TForm::Loaded()
         auto* Menu = dynamic_cast<TMainMenu*>(FindComponent(FMenuName));
         if (!Menu)
             throw Exception("Menu " + FMenuName + " not found in " + Name);
-        Window()->setMenuBar(Menu->MenuBar());
+        WindowOf(this)->setMenuBar(MenuBarOf(Menu));
     }
     if (FClientWidth > 0 && FClientHeight > 0) {
-        FClient->setMinimumSize(FClientWidth, FClientHeight);
-        Window()->resize(Window()->sizeHint());
+        ClientWidgetOf(this)->setMinimumSize(FClientWidth, FClientHeight);
+        WindowOf(this)->resize(WindowOf(this)->sizeHint());
     }
     ApplyBorderStyle();
 }
@@ -232,8 +229,8 @@ void TForm::ApplyBorderStyle()
     if (FBorderStyle == bsSizeable)
         return;
     if (FClientWidth > 0 && FClientHeight > 0)
-        FClient->setFixedSize(FClientWidth, FClientHeight);
-    Window()->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        ClientWidgetOf(this)->setFixedSize(FClientWidth, FClientHeight);
+    WindowOf(this)->layout()->setSizeConstraint(QLayout::SetFixedSize);
     Qt::WindowFlags Flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (FBorderStyle == bsSingle) {
@@ -244,9 +241,9 @@ void TForm::ApplyBorderStyle()
         // application's.
         QPixmap Blank(16, 16);
         Blank.fill(Qt::transparent);
-        Window()->setWindowIcon(QIcon(Blank));
+        WindowOf(this)->setWindowIcon(QIcon(Blank));
     }
-    Window()->setWindowFlags(Flags);
+    WindowOf(this)->setWindowFlags(Flags);
 }
 
 TApplication::TApplication() : TComponent(nullptr) {}

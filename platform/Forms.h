@@ -6,8 +6,6 @@
 #include <new>
 #include <string>
 
-class QEventLoop;
-class QMainWindow;
 class TButton;
 class TForm;
 class TMainMenu;
@@ -86,8 +84,7 @@ public:
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;
 
-    QMainWindow* Window() const;
-    QWidget* ClientWidget() const override { return FClient; }
+    TToolkitObject* ClientHandle() const override { return FClient; }
     int ClientWidth() const;
     int ClientHeight() const;
 
@@ -106,11 +103,11 @@ private:
     void ApplyBorderStyle();
     void CenterOnScreen();
 
-    QWidget* FClient;
+    TToolkitObject* FClient;     // a widget
     bool FVisible = false;
     bool FShownBefore = false;
     int FModalResult = mrNone;
-    QEventLoop* FModalLoop = nullptr;
+    TToolkitObject* FModalLoop = nullptr;  // the event loop of ShowModal
     TBorderStyle FBorderStyle = bsSizeable;
     TPosition FPosition = poDesigned;
     AnsiString FMenuName;

@@ -3,7 +3,6 @@
 #include "Controls.h"
 
 class TLabelWidget;
-class QPushButton;
 
 // A line of text that sizes itself to its caption (unless it wraps), with tab stops every eight
 // average character widths from its left edge.
@@ -47,5 +46,4 @@ public:
 
 private:
     bool FDefault = false;
-    QPushButton* FButton;
 };

@@ -22,7 +22,7 @@ public:
     void FormShow(TObject*)
     {
         Events.push_back("show");
-        VisibleOnScreenDuringShow = Window()->isVisible();
+        VisibleOnScreenDuringShow = WindowOf(this)->isVisible();
     }
     void FormHide(TObject*) { Events.push_back("hide"); }
     void CommandClick(TObject*)
@@ -86,7 +86,7 @@ TEST_F(FormsTest, IsBuiltFromItsResourceWithFieldsAndHandlersBound)
     EXPECT_EQ(Form->Greeting->Top(), 6);
     EXPECT_EQ(Form->ClientWidth(), 200);
     EXPECT_EQ(Form->ClientHeight(), 100);
-    EXPECT_EQ(Form->Window()->menuBar()->actions().size(), 1);
+    EXPECT_EQ(WindowOf(Form)->menuBar()->actions().size(), 1);
     Form->Command->Click();
     EXPECT_EQ(Form->Events, std::vector<std::string>{"command"});
 }
@@ -95,12 +95,12 @@ TEST_F(FormsTest, ShowEventComesBeforeTheWindowAppearsAndOnlyOnce)
 {
     Form->Show();
     EXPECT_FALSE(Form->VisibleOnScreenDuringShow);
-    EXPECT_TRUE(Form->Window()->isVisible());
+    EXPECT_TRUE(WindowOf(Form)->isVisible());
     Form->Show();
     Form->Hide();
     Form->Hide();
     EXPECT_EQ(Form->Events, (std::vector<std::string>{"show", "hide"}));
-    EXPECT_FALSE(Form->Window()->isVisible());
+    EXPECT_FALSE(WindowOf(Form)->isVisible());
 }
 
 TEST_F(FormsTest, CloseBoxOfAWindowThatIsNotTheMainWindowHidesIt)
@@ -109,7 +109,7 @@ TEST_F(FormsTest, CloseBoxOfAWindowThatIsNotTheMainWindowHidesIt)
     TTestForm* Second = nullptr;
     Application->CreateForm(Second);
     Second->Show();
-    Second->Window()->close();
+    WindowOf(Second)->close();
     EXPECT_FALSE(Second->Visible());
     EXPECT_EQ(Second->Events, (std::vector<std::string>{"show", "hide"}));
     EXPECT_FALSE(Application->Terminated());
@@ -122,7 +122,7 @@ TEST_F(FormsTest, FailureInAHandlerIsShownAndTheProgramGoesOn)
     Form->FailWith = "Datei kaputt";
     TErrorBoxSeen Seen;
     ExpectErrorBox(Seen);
-    Form->Command->Action()->trigger();
+    ActionOf(Form->Command)->trigger();
     ASSERT_TRUE(Seen.Shown);
     EXPECT_EQ(Seen.Text, QStringLiteral("Datei kaputt."));
     EXPECT_EQ(Seen.Title, QStringLiteral("Velmora"));
@@ -131,7 +131,7 @@ TEST_F(FormsTest, FailureInAHandlerIsShownAndTheProgramGoesOn)
     EXPECT_TRUE(Seen.OkButton);
 
     Form->FailWith = nullptr;
-    Form->Command->Action()->trigger();
+    ActionOf(Form->Command)->trigger();
     EXPECT_EQ(Form->Events, (std::vector<std::string>{"show", "command", "command"}));
 }
 

@@ -46,7 +46,7 @@ TEST_F(MainWindowTest, HasItsCaptionPlaceAndMenusWithoutShortcuts)
     EXPECT_EQ(Main_TFp->Height(), 480);
 
     QStringList Menus;
-    for (QAction* Menu : Main_TFp->Window()->menuBar()->actions()) {
+    for (QAction* Menu : WindowOf(Main_TFp)->menuBar()->actions()) {
         Menus << Menu->text();
         for (QAction* Item : Menu->menu()->actions()) {
             Menus << QStringLiteral("  ") + (Item->isSeparator() ? QStringLiteral("-") : Item->text());
@@ -185,7 +185,7 @@ TEST_F(MainWindowTest, AboutShowsTheBoxModallyAndReturnsWhenItCloses)
 {
     bool WasModal = false;
     WhenModalAppears([&WasModal](QWidget* Modal) {
-        WasModal = Modal == AboutBox->Window();
+        WasModal = Modal == WindowOf(AboutBox);
         QTest::keyClick(Modal, Qt::Key_Return);
     });
     Main_TFp->About1->Click();

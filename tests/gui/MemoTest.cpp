@@ -1,6 +1,7 @@
 #include "Forms.h"
 #include "Memo.h"
 #include "QtConvert.h"
+#include "Toolkit.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ public:
         delete Form;
     }
 
-    QsciScintilla* Editor() const { return static_cast<QsciScintilla*>(Memo->Widget()); }
+    QsciScintilla* Editor() const { return static_cast<QsciScintilla*>(WidgetOf(Memo)); }
     long Send(unsigned int Message, unsigned long WParam = 0, long LParam = 0) const
     {
         return Editor()->SendScintilla(Message, WParam, LParam);
@@ -456,7 +457,7 @@ TEST_F(MemoTest, PastesExactlyWhatTheCodePageHolds)
 TEST_F(MemoTest, LooksLikeAPlainEditControlInTheFormsFont)
 {
     Start(std::string(3000, 'w') + "\r\nzweite Zeile", 0, 0);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WindowOf(Form)));
     Editor()->viewport()->repaint();
 
     EXPECT_EQ(Send(QsciScintillaBase::SCI_WRAPCOUNT, 0), 1) << "long lines are not wrapped";
@@ -465,7 +466,7 @@ TEST_F(MemoTest, LooksLikeAPlainEditControlInTheFormsFont)
         << "they scroll horizontally";
     EXPECT_TRUE(Editor()->verticalScrollBar()->isVisible()) << "both scroll bars, also when not needed";
     EXPECT_LE(Send(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, 0), 2) << "no margins";
-    const QFont FormFont = Form->Window()->font();
+    const QFont FormFont = WindowOf(Form)->font();
     EXPECT_EQ(FormFont.pixelSize(), 11);
     const QByteArray Sample("Zeile mit Text");
     EXPECT_NEAR(Editor()->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_DEFAULT,
