@@ -1,5 +1,5 @@
 #include "CountWordsReference.h"
-#include "doc_data_U.h"
+#include "WordCount.h"
 
 #include <gtest/gtest.h>
 
