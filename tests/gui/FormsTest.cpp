@@ -60,6 +60,24 @@ public:
     }
 };
 
+// Its resource names objects and a handler it lacks, and it names a field the resource lacks.
+class TUnboundForm : public TForm {
+public:
+    TLabel* Greeting = nullptr;
+    TLabel* Farewell = nullptr;
+    void FormShow(TObject*) {}
+
+    explicit TUnboundForm(TComponent* Owner) : TForm(Owner) {}
+    static const TFormClass& FormClass()
+    {
+        static const TFormClassOf<TUnboundForm> Class = TFormClassOf<TUnboundForm>("TUnboundForm")
+            .Field("Greeting", &TUnboundForm::Greeting)
+            .Field("Farewell", &TUnboundForm::Farewell)
+            .Handler("FormShow", &TUnboundForm::FormShow);
+        return Class;
+    }
+};
+
 class FormsTest : public testing::Test {
 protected:
     void SetUp() override
@@ -183,6 +201,24 @@ TEST(CreateForm, ClearsTheGlobalWhenTheFormCannotBeBuilt)
         EXPECT_NE(std::string(Failure.Message.c_str()).find("Colour"), std::string::npos) << Failure.Message.c_str();
     }
     EXPECT_EQ(Broken, nullptr);
+    EXPECT_EQ(Application->ComponentCount(), FormsBefore);
+}
+
+TEST(CreateForm, NamesEveryMismatchBetweenTheResourceAndTheClass)
+{
+    TUnboundForm* Unbound = nullptr;
+    const int FormsBefore = Application->ComponentCount();
+    try {
+        Application->CreateForm(Unbound);
+        FAIL() << "a form whose resource and class disagree was built";
+    } catch (const Exception& Failure) {
+        EXPECT_STREQ(Failure.Message.c_str(),
+                     "The form resource of TUnboundForm does not match its class: "
+                     "objects without a field Menu, Orphan, Stray; "
+                     "event handlers not published FormVanish, GreetingClick; "
+                     "fields without an object Farewell");
+    }
+    EXPECT_EQ(Unbound, nullptr);
     EXPECT_EQ(Application->ComponentCount(), FormsBefore);
 }
 
