@@ -173,12 +173,3 @@ void TApplication::CreateForm(F*& Reference)
     }
     FormCreated(Reference);
 }
-
-// The text of the error box for a message: a full stop is added when the message is not empty
-// and its last byte is greater than '.'.
-AnsiString ErrorBoxText(const AnsiString& Message);
-
-// Sets the layer up for a process (the toolkit and the application object) and, at the end, runs
-// the exit processing: windows hidden on the screen, then destroyed last-created first.
-void InitializePlatform(int& argc, char** argv);
-void FinalizePlatform();

@@ -1,6 +1,7 @@
 #include "FormReader.h"
 #include "Forms.h"
 #include "GuiDriver.h"
+#include "Lifecycle.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 
