@@ -1,30 +1,14 @@
+#include "ByteTexts.h"
 #include "CountWordsReference.h"
 #include "WordCount.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
-
-AnsiString ToAnsi(const std::string& Bytes)
-{
-    return AnsiString(Bytes.data(), static_cast<int>(Bytes.size()));
-}
-
-std::string Hex(const std::string& Bytes)
-{
-    std::string Result;
-    char Digits[4];
-    for (unsigned char Byte : Bytes) {
-        std::snprintf(Digits, sizeof Digits, "%02X ", Byte);
-        Result += Digits;
-    }
-    return Result;
-}
 
 std::string Repeat(const std::string& Piece, int Times)
 {
@@ -73,8 +57,8 @@ const std::vector<CountCase> CountCases = {
 TEST(CountWords, GivesTheCountsOfEveryListedText)
 {
     for (const CountCase& Case : CountCases) {
-        SCOPED_TRACE("text: " + Hex(Case.Text));
-        const AnsiString Text = ToAnsi(Case.Text);
+        SCOPED_TRACE("text: " + testing::PrintToString(AnsiOf(Case.Text)));
+        const AnsiString Text = AnsiOf(Case.Text);
         EXPECT_EQ(Text.Length(), Case.Characters);
         EXPECT_EQ(CountWords(Text), Case.Words);
         EXPECT_EQ(CountWordsReference(Text), Case.Words);
@@ -122,7 +106,7 @@ TEST(CountWords, AgreesWithTheStepByStepRuleOnRandomTexts)
     RandomTexts Texts(20240521);
     for (int Round = 0; Round < 20000; ++Round) {
         const std::string Text = Texts.Next(Round % 7 == 0);
-        ASSERT_EQ(CountWords(ToAnsi(Text)), CountWordsReference(ToAnsi(Text))) << "text: " << Hex(Text);
+        ASSERT_EQ(CountWords(AnsiOf(Text)), CountWordsReference(AnsiOf(Text))) << "text: " << testing::PrintToString(AnsiOf(Text));
     }
 }
 

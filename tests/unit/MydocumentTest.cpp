@@ -16,16 +16,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-std::string BytesOf(const AnsiString& Text)
-{
-    return std::string(Text.c_str(), static_cast<size_t>(Text.Length()));
-}
-
-AnsiString TextOf(const std::string& Bytes)
-{
-    return AnsiString(Bytes.data(), static_cast<int>(Bytes.size()));
-}
-
 }  // namespace
 
 class MydocumentTest : public testing::Test {
@@ -133,7 +123,7 @@ TEST_F(MydocumentTest, LoadingGivesTheFilesBytesUpToTheFirstNul)
     for (const auto& [File, Text] : Cases) {
         WriteFile(Folder.Path("a.txt"), File);
         EXPECT_TRUE(Document.LoadFromFile(Folder.Path("a.txt").c_str()));
-        EXPECT_EQ(BytesOf(Document.GetText()), Text) << testing::PrintToString(File);
+        EXPECT_EQ(Document.GetText(), AnsiOf(Text)) << testing::PrintToString(File);
     }
 }
 
@@ -218,14 +208,14 @@ TEST_F(MydocumentTest, SavingWritesExactlyTheTextAndLoadingGivesItBack)
     const std::string Texts[] = {"", "one\ntwo\n", "one\r\ntwo\rthree", AllBytesFrom1To255()};
     for (const std::string& Text : Texts) {
         WriteFile(Name, "an older and much longer content than any of the texts");
-        Document.SetText(TextOf(Text));
+        Document.SetText(AnsiOf(Text));
         AttachViews();
         EXPECT_TRUE(Document.SaveToFile(Name.c_str()));
         EXPECT_EQ(ReadFile(Name), Text);
         EXPECT_TRUE(Log.empty());
         Document.SetText("something else");
         Document.LoadFromFile(Name.c_str());
-        EXPECT_EQ(BytesOf(Document.GetText()), Text);
+        EXPECT_EQ(Document.GetText(), AnsiOf(Text));
     }
     EXPECT_EQ(Folder.Names(), Names{"a.txt"});
 }
@@ -263,7 +253,7 @@ TEST_F(MydocumentTest, WriteBeyondTheFileSizeLimitRaisesWriteErrorAndKeepsTheOld
 {
     const std::string Name = Folder.Path("a.txt");
     WriteFile(Name, "old");
-    Document.SetText(TextOf(std::string(100, 'x')));
+    Document.SetText(AnsiOf(std::string(100, 'x')));
     std::string Message;
     {
         FileSizeLimit Limit(10);
