@@ -30,9 +30,9 @@ std::string SpacesToCommas(const AnsiString& Text)
     return Copy;
 }
 
-class ItemReader {
+class TItemReader {
 public:
-    explicit ItemReader(const std::string& Text) : FText(Text), FEnd(Text.find('\0'))
+    explicit TItemReader(const std::string& Text) : FText(Text), FEnd(Text.find('\0'))
     {
         if (FEnd == std::string::npos)
             FEnd = Text.size();
@@ -101,7 +101,7 @@ int CountWordsReference(AnsiString Text)
 {
     const std::string Copy = SpacesToCommas(Text);
     TStringList Items;
-    ItemReader(Copy).GatherItems(Items);
+    TItemReader(Copy).GatherItems(Items);
     int Count = 0;
     for (int I = 0; I < Items.Count(); ++I)
         if (!Items.Strings(I).IsEmpty())

@@ -14,7 +14,7 @@
 
 namespace {
 
-class TestDocument : public TDocument {
+class TTestDocument : public TDocument {
 public:
     using TDocument::FUpdateLock;
     using TDocument::FViewLock;
@@ -26,9 +26,9 @@ public:
 
 // Holds a lock on another thread until Release, or until a long wait has passed should the
 // calling thread block on the lock meanwhile. Release tells whether the hold ended by it.
-class HoldOnOtherThread {
+class THoldOnOtherThread {
 public:
-    explicit HoldOnOtherThread(TCriticalSection& Lock)
+    explicit THoldOnOtherThread(TCriticalSection& Lock)
     {
         std::future<void> HeldSignal = FHeld.get_future();
         FThread = std::thread([this, &Lock] {
@@ -67,7 +67,7 @@ class DocumentTest : public testing::Test {
 protected:
     std::vector<RecordingView*> Told() const { return ViewsTold(Log); }
 
-    TestDocument Document;
+    TTestDocument Document;
     std::vector<UpdateCall> Log;
     std::unique_ptr<RecordingView> A = std::make_unique<RecordingView>(Log);
     std::unique_ptr<RecordingView> B = std::make_unique<RecordingView>(Log);
@@ -133,7 +133,7 @@ TEST_F(DocumentTest, UpdateLockStopsNotificationWithoutEnteringTheViewLock)
     Log.clear();
     Document.FUpdateLock = 1;
     EXPECT_EQ(Document.GetUpdateLock(), 1);
-    HoldOnOtherThread Hold(*Document.FViewLock);
+    THoldOnOtherThread Hold(*Document.FViewLock);
     Document.UpdateAllViews();
     EXPECT_TRUE(Hold.Release()) << "UpdateAllViews waited for the view lock";
     EXPECT_TRUE(Log.empty());
@@ -167,7 +167,7 @@ TEST_F(DocumentTest, ViewAttachedDuringAPassIsToldInThatPassToo)
 
 TEST_F(DocumentTest, DestroyingTheDocumentTellsNoView)
 {
-    auto Doomed = std::make_unique<TestDocument>();
+    auto Doomed = std::make_unique<TTestDocument>();
     Doomed->AttachView(A.get());
     Doomed->AttachView(B.get());
     Log.clear();
