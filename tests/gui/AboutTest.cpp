@@ -1,4 +1,5 @@
 #include "About_U.h"
+#include "ByteTexts.h"
 #include "GuiDriver.h"
 #include "Resources.h"
 #include "ShellApi.h"

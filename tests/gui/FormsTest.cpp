@@ -1,3 +1,4 @@
+#include "ByteTexts.h"
 #include "FormReader.h"
 #include "Forms.h"
 #include "GuiDriver.h"

@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, OpenShowsTheFileAndTellsEachViewOnce)
     WriteFile(Folder.Path("text.txt"), Bytes);
     WatchDocument();
     Open(Folder.Path("text.txt"));
-    EXPECT_EQ(DocumentText(), AnsiString(Bytes.data(), static_cast<int>(Bytes.size())));
+    EXPECT_EQ(DocumentText(), AnsiOf(Bytes));
     EXPECT_EQ(EditorText(), DocumentText());
     EXPECT_EQ(Log.size(), 1u);
 }

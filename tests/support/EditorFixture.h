@@ -5,6 +5,7 @@
 // the windows, last created first.
 
 #include "About_U.h"
+#include "ByteTexts.h"
 #include "FileFixtures.h"
 #include "GuiDriver.h"
 #include "Main_U.h"

@@ -1,3 +1,4 @@
+#include "ByteTexts.h"
 #include "CodePage.h"
 #include "MemoText.h"
 
@@ -7,11 +8,6 @@
 #include <string>
 
 namespace {
-
-std::string Bytes(const AnsiString& Text)
-{
-    return std::string(Text.c_str(), static_cast<size_t>(Text.Length()));
-}
 
 std::string Utf8Of(const std::string& Ansi)
 {
@@ -118,14 +114,14 @@ TEST(MemoText, ReadsWhatTheWholeControlConvertsTo)
         const std::string Start = Edits.Ansi(Edits.Between(0, 300));
         TGapBuffer Control(Utf8Of(Start));
         TMemoText Text;
-        Text.Assign(AnsiString(Start.data(), static_cast<int>(Start.size())));
+        Text.Assign(AnsiOf(Start));
         for (int Step = 0; Step < 40; ++Step) {
             Edit(Text, Control, Edits);
             if (Edits.Between(0, 4) == 0)
                 Edit(Text, Control, Edits);
-            const std::string Expected = Bytes(Utf8ToAnsi(Control.Whole().data(), Control.Length()));
+            const AnsiString Expected = Utf8ToAnsi(Control.Whole().data(), Control.Length());
             const AnsiString Read = Text.Read(Control.Pieces());
-            ASSERT_EQ(Bytes(Read), Expected) << "round " << Round << ", step " << Step;
+            ASSERT_EQ(Read, Expected) << "round " << Round << ", step " << Step;
             ASSERT_TRUE(Text.Holds(Read));
         }
     }
