@@ -19,9 +19,9 @@ namespace {
 
 constexpr std::size_t MaxNameBytes = 255;  // of a name in the file system
 
-TempFolder& Folder()
+TTempFolder& Folder()
 {
-    static TempFolder Folder;
+    static TTempFolder Folder;
     return Folder;
 }
 

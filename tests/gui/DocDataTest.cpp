@@ -79,8 +79,8 @@ TEST_F(DocDataTest, EveryKeystrokeUpdatesBothLabels)
 TEST_F(DocDataTest, LoadingAFileUpdatesOnceAndAnEqualFileNothing)
 {
     ChooseDokumentEigenschaften();
-    std::vector<UpdateCall> Log;
-    RecordingView Behind(Log);
+    std::vector<TUpdateCall> Log;
+    TRecordingView Behind(Log);
     Document_TMDp->AttachView(&Behind);
     Log.clear();
     WriteFile(Folder.Path("a.txt"), "Er sagte \"Hallo Welt\" laut");

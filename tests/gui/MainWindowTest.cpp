@@ -33,8 +33,8 @@ protected:
         Main_TFp->Speichernunter1->Click();
     }
 
-    std::vector<UpdateCall> Log;
-    RecordingView Watcher{Log};
+    std::vector<TUpdateCall> Log;
+    TRecordingView Watcher{Log};
 };
 
 TEST_F(MainWindowTest, HasItsCaptionPlaceAndMenusWithoutShortcuts)

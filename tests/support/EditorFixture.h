@@ -49,5 +49,5 @@ protected:
     AnsiString EditorText() const { return Main_TFp->Content_TMp->Text; }
     long Caret() const { return Editor()->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS); }
 
-    TempFolder Folder;
+    TTempFolder Folder;
 };

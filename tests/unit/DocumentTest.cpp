@@ -65,13 +65,13 @@ private:
 
 class DocumentTest : public testing::Test {
 protected:
-    std::vector<RecordingView*> Told() const { return ViewsTold(Log); }
+    std::vector<TRecordingView*> Told() const { return ViewsTold(Log); }
 
     TTestDocument Document;
-    std::vector<UpdateCall> Log;
-    std::unique_ptr<RecordingView> A = std::make_unique<RecordingView>(Log);
-    std::unique_ptr<RecordingView> B = std::make_unique<RecordingView>(Log);
-    std::unique_ptr<RecordingView> C = std::make_unique<RecordingView>(Log);
+    std::vector<TUpdateCall> Log;
+    std::unique_ptr<TRecordingView> A = std::make_unique<TRecordingView>(Log);
+    std::unique_ptr<TRecordingView> B = std::make_unique<TRecordingView>(Log);
+    std::unique_ptr<TRecordingView> C = std::make_unique<TRecordingView>(Log);
 };
 
 TEST_F(DocumentTest, AttachingTellsTheViewOnceBeforeReturning)
@@ -86,9 +86,9 @@ TEST_F(DocumentTest, AttachingARegisteredViewAgainChangesNothing)
 {
     Document.AttachView(A.get());
     Document.AttachView(A.get());
-    EXPECT_EQ(Told(), (std::vector<RecordingView*>{A.get()}));
+    EXPECT_EQ(Told(), (std::vector<TRecordingView*>{A.get()}));
     Document.UpdateAllViews();
-    EXPECT_EQ(Told(), (std::vector<RecordingView*>{A.get(), A.get()}));
+    EXPECT_EQ(Told(), (std::vector<TRecordingView*>{A.get(), A.get()}));
 }
 
 TEST_F(DocumentTest, UpdateAllViewsTellsEachViewOnceInOrderOfRegistration)
@@ -99,8 +99,8 @@ TEST_F(DocumentTest, UpdateAllViewsTellsEachViewOnceInOrderOfRegistration)
     Document.AttachView(A.get());
     Log.clear();
     Document.UpdateAllViews();
-    EXPECT_EQ(Told(), (std::vector<RecordingView*>{B.get(), A.get()}));
-    for (const UpdateCall& Call : Log)
+    EXPECT_EQ(Told(), (std::vector<TRecordingView*>{B.get(), A.get()}));
+    for (const TUpdateCall& Call : Log)
         EXPECT_EQ(Call.Document, &Document);
 }
 
@@ -111,11 +111,11 @@ TEST_F(DocumentTest, DetachedViewIsNotToldAndComesLastWhenAttachedAgain)
     Document.DetachView(A.get());
     Log.clear();
     Document.UpdateAllViews();
-    EXPECT_EQ(Told(), (std::vector<RecordingView*>{B.get()}));
+    EXPECT_EQ(Told(), (std::vector<TRecordingView*>{B.get()}));
     Log.clear();
     Document.AttachView(A.get());
     Document.UpdateAllViews();
-    EXPECT_EQ(Told(), (std::vector<RecordingView*>{A.get(), B.get(), A.get()}));
+    EXPECT_EQ(Told(), (std::vector<TRecordingView*>{A.get(), B.get(), A.get()}));
 }
 
 TEST_F(DocumentTest, DetachingAnUnregisteredViewChangesNothing)
@@ -124,7 +124,7 @@ TEST_F(DocumentTest, DetachingAnUnregisteredViewChangesNothing)
     EXPECT_NO_THROW(Document.DetachView(B.get()));
     Log.clear();
     Document.UpdateAllViews();
-    EXPECT_EQ(Told(), (std::vector<RecordingView*>{A.get()}));
+    EXPECT_EQ(Told(), (std::vector<TRecordingView*>{A.get()}));
 }
 
 TEST_F(DocumentTest, UpdateLockStopsNotificationWithoutEnteringTheViewLock)
@@ -152,7 +152,7 @@ TEST_F(DocumentTest, NestedUpdateFromInsideAViewRunsToItsEnd)
         }
     };
     Document.UpdateAllViews();
-    EXPECT_EQ(Told(), (std::vector<RecordingView*>{A.get(), A.get(), B.get(), B.get()}));
+    EXPECT_EQ(Told(), (std::vector<TRecordingView*>{A.get(), A.get(), B.get(), B.get()}));
 }
 
 TEST_F(DocumentTest, ViewAttachedDuringAPassIsToldInThatPassToo)
@@ -162,7 +162,7 @@ TEST_F(DocumentTest, ViewAttachedDuringAPassIsToldInThatPassToo)
     Log.clear();
     A->OnUpdate = [this](TDocument* Updated) { Updated->AttachView(C.get()); };
     Document.UpdateAllViews();
-    EXPECT_EQ(Told(), (std::vector<RecordingView*>{A.get(), C.get(), B.get(), C.get()}));
+    EXPECT_EQ(Told(), (std::vector<TRecordingView*>{A.get(), C.get(), B.get(), C.get()}));
 }
 
 TEST_F(DocumentTest, DestroyingTheDocumentTellsNoView)
@@ -183,7 +183,7 @@ TEST_F(DocumentTest, ViewThatRaisesWhenAttachedStaysRegisteredAndTheLockIsFree)
     A->OnUpdate = nullptr;
     Log.clear();
     Document.UpdateAllViews();
-    EXPECT_EQ(Told(), (std::vector<RecordingView*>{A.get()}));
+    EXPECT_EQ(Told(), (std::vector<TRecordingView*>{A.get()}));
 }
 
 TEST_F(DocumentTest, ViewThatRaisesEndsThePassAndTheLockIsFree)
@@ -193,6 +193,6 @@ TEST_F(DocumentTest, ViewThatRaisesEndsThePassAndTheLockIsFree)
     Log.clear();
     A->OnUpdate = [](TDocument*) { throw std::runtime_error("view failed"); };
     EXPECT_THROW(Document.UpdateAllViews(), std::runtime_error);
-    EXPECT_EQ(Told(), (std::vector<RecordingView*>{A.get()}));
+    EXPECT_EQ(Told(), (std::vector<TRecordingView*>{A.get()}));
     EXPECT_TRUE(OtherThreadCanEnter(*Document.FViewLock));
 }

@@ -52,7 +52,7 @@ std::string CreateErrorOf(const std::string& FileName)
 
 class FileStreamTest : public testing::Test {
 protected:
-    TempFolder Folder;
+    TTempFolder Folder;
 };
 
 // Reading

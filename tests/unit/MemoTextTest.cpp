@@ -49,9 +49,9 @@ private:
 // Edits as typing, pasting and undoing make them, and now and then what only a program could
 // do through the editor's own interface: a position inside a character, malformed bytes,
 // characters the code page lacks, two edits before the text is read.
-class RandomEdits {
+class TRandomEdits {
 public:
-    explicit RandomEdits(unsigned Seed) : FEngine(Seed) {}
+    explicit TRandomEdits(unsigned Seed) : FEngine(Seed) {}
 
     int Between(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(FEngine); }
 
@@ -87,7 +87,7 @@ private:
     std::mt19937 FEngine;
 };
 
-void Edit(TMemoText& Text, TGapBuffer& Control, RandomEdits& Edits)
+void Edit(TMemoText& Text, TGapBuffer& Control, TRandomEdits& Edits)
 {
     const size_t Position = Edits.Position(Control);
     if (Edits.Between(0, 1) == 0 && Position < Control.Length()) {
@@ -109,7 +109,7 @@ void Edit(TMemoText& Text, TGapBuffer& Control, RandomEdits& Edits)
 // However the control was edited, the text read is what converting all of it gives.
 TEST(MemoText, ReadsWhatTheWholeControlConvertsTo)
 {
-    RandomEdits Edits(1252);
+    TRandomEdits Edits(1252);
     for (int Round = 0; Round < 200; ++Round) {
         const std::string Start = Edits.Ansi(Edits.Between(0, 300));
         TGapBuffer Control(Utf8Of(Start));

@@ -28,11 +28,11 @@ protected:
         Log.clear();
     }
 
-    TempFolder Folder;
+    TTempFolder Folder;
     TMyDocument Document;
-    std::vector<UpdateCall> Log;
-    RecordingView A{Log};
-    RecordingView B{Log};
+    std::vector<TUpdateCall> Log;
+    TRecordingView A{Log};
+    TRecordingView B{Log};
 };
 
 // Text and notification
@@ -59,7 +59,7 @@ TEST_F(MydocumentTest, SetTextTellsEveryViewOnceOnlyWhenABytesDiffers)
         AttachViews();
         Document.SetText(C.New);
         EXPECT_EQ(Document.GetText(), C.New);
-        const auto Expected = C.Differs ? std::vector<RecordingView*>{&A, &B} : std::vector<RecordingView*>{};
+        const auto Expected = C.Differs ? std::vector<TRecordingView*>{&A, &B} : std::vector<TRecordingView*>{};
         EXPECT_EQ(ViewsTold(Log), Expected) << C.Old.c_str() << " -> " << C.New.c_str();
     }
 }
@@ -81,7 +81,7 @@ TEST_F(MydocumentTest, NewEmptiesTheTextAndTellsTheViewsOnce)
     AttachViews();
     Document.New();
     EXPECT_EQ(Document.GetText(), AnsiString());
-    EXPECT_EQ(ViewsTold(Log), (std::vector<RecordingView*>{&A, &B}));
+    EXPECT_EQ(ViewsTold(Log), (std::vector<TRecordingView*>{&A, &B}));
     Log.clear();
     Document.New();
     EXPECT_TRUE(Log.empty());
@@ -96,7 +96,7 @@ TEST_F(MydocumentTest, SettingTheSameTextFromInsideAViewTellsNobodyAgain)
         Text.SetText(Text.GetText());
     };
     Document.SetText("typed");
-    EXPECT_EQ(ViewsTold(Log), (std::vector<RecordingView*>{&A, &B}));
+    EXPECT_EQ(ViewsTold(Log), (std::vector<TRecordingView*>{&A, &B}));
 }
 
 TEST_F(MydocumentTest, TextStaysStoredWhenAViewRaises)
@@ -256,7 +256,7 @@ TEST_F(MydocumentTest, WriteBeyondTheFileSizeLimitRaisesWriteErrorAndKeepsTheOld
     Document.SetText(AnsiOf(std::string(100, 'x')));
     std::string Message;
     {
-        FileSizeLimit Limit(10);
+        TFileSizeLimit Limit(10);
         try {
             Document.SaveToFile(Name.c_str());
         } catch (const EWriteError& Error) {
