@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QtMath>
 #include <QTextOption>
 
 class TLabelWidget : public QWidget {
@@ -19,7 +20,7 @@ public:
     {
         QTextOption Option(Qt::AlignLeft | Qt::AlignTop);
         Option.setTabStopDistance(8.0 * fontMetrics().averageCharWidth());
-        Option.setWrapMode(WordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+        Option.setWrapMode(WordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
         return Option;
     }
 
@@ -27,6 +28,14 @@ public:
     {
         const int TabStop = 8 * fontMetrics().averageCharWidth();
         return fontMetrics().size(Qt::TextSingleLine | Qt::TextExpandTabs, Text, TabStop);
+    }
+
+    // The height of the caption wrapped at the label's width, laid out as paintEvent draws it.
+    int WrappedTextHeight() const
+    {
+        const int Flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextExpandTabs;
+        const int TabStop = 8 * fontMetrics().averageCharWidth();
+        return qCeil(QFontMetricsF(font()).boundingRect(QRectF(0, 0, width(), 1e6), Flags, Text, TabStop).height());
     }
 
 protected:
@@ -64,8 +73,12 @@ void TLabel::SetCaption(const AnsiString& Text)
 
 void TLabel::FitToCaption()
 {
-    if (FAutoSize && !FWordWrap)
+    if (!FAutoSize)
+        return;
+    if (!FWordWrap)
         FLabel->resize(FLabel->TextSize());
+    else if (FLabel->WrappedTextHeight() > FLabel->height())
+        FLabel->resize(FLabel->width(), FLabel->WrappedTextHeight());
 }
 
 void TLabel::SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value)
