@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QtMath>
 #include <QTextOption>
 
@@ -30,12 +31,23 @@ public:
         return fontMetrics().size(Qt::TextSingleLine | Qt::TextExpandTabs, Text, TabStop);
     }
 
-    // The height of the caption wrapped at the label's width, laid out as paintEvent draws it.
+    // The height of the caption wrapped at the label's width, laid out as drawText lays it out
+    // in paintEvent: lines one below the other with the font's leading between them.
     int WrappedTextHeight() const
     {
-        const int Flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextExpandTabs;
-        const int TabStop = 8 * fontMetrics().averageCharWidth();
-        return qCeil(QFontMetricsF(font()).boundingRect(QRectF(0, 0, width(), 1e6), Flags, Text, TabStop).height());
+        QString Lines = Text;
+        Lines.replace(QLatin1Char('\n'), QChar::LineSeparator);  // as drawText breaks lines
+        QTextLayout Layout(Lines, font());
+        Layout.setTextOption(Options());
+        const qreal Leading = fontMetrics().leading();
+        qreal Height = -Leading;
+        Layout.beginLayout();
+        for (QTextLine Line = Layout.createLine(); Line.isValid(); Line = Layout.createLine()) {
+            Line.setLineWidth(width());
+            Height += Leading + Line.height();
+        }
+        Layout.endLayout();
+        return qCeil(Height);
     }
 
 protected:

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMainWindow>
+#include <QPainter>
+#include <QtMath>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -62,6 +64,17 @@ bool NamesAnExistingFile(const QString& Address)
 {
     const QUrl Url(Address, QUrl::StrictMode);
     return Url.isValid() && Url.isLocalFile() && QFileInfo(Url.toLocalFile()).isFile();
+}
+
+// The height drawText needs for Text at Width, breaking lines between words where it can.
+int DrawnHeight(const QString& Text, const QFont& Font, int Width)
+{
+    QImage Canvas(1, 1, QImage::Format_RGB32);
+    QPainter Painter(&Canvas);
+    Painter.setFont(Font);
+    QTextOption Wrapping(Qt::AlignLeft | Qt::AlignTop);
+    Wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return qCeil(Painter.boundingRect(QRectF(0, 0, Width, 1e6), Text, Wrapping).height());
 }
 
 bool IsOpenAndModal(TAboutBox* Box)
@@ -134,6 +147,9 @@ TEST_F(AboutBoxTest, IsBuiltAsDesignedAndGrowsBelowTheLinkOnlyAsFarAsTheAddressN
     }
     EXPECT_EQ(static_cast<AnsiString>(Box->ProductName->Caption), AnsiString("Velmora"));
     EXPECT_EQ(static_cast<AnsiString>(Box->Version->Caption), AnsiString("Version 1.0"));
+    const QString Address = QString::fromLatin1(static_cast<AnsiString>(Box->Comments->Caption).c_str());
+    EXPECT_EQ(Box->Comments->Height(), std::max(26, DrawnHeight(Address, Box->Comments->Widget()->font(), 177)))
+        << "the whole address is shown";
 
     const QFont LinkFont = Box->Comments->Widget()->font();
     EXPECT_TRUE(LinkFont.bold());
@@ -218,29 +234,28 @@ TEST(ProgramFileAddress, ResolvesThePathBesideTheProgramAndPercentEncodesIt)
 
 TEST(WrappingLabel, GrowsInHeightToShowItsWholeCaptionAndKeepsItsWidth)
 {
+    QFont LinkFont(QStringLiteral("MS Sans Serif"));
+    LinkFont.setPixelSize(11);
+    LinkFont.setBold(true);
     const struct {
         const char* Name;
         AnsiString Caption;
-        int Lines;  // lines the caption needs at least; 0: as many as its width in label widths
     } Cases[] = {
-        {"short", "kurz", 1},
-        {"three lines", "eins\nzwei\ndrei", 3},
-        {"one long word", AnsiString(QByteArray(70, 'w').constData()), 0},
-        {"long address", "file:///tmp/Ein%20recht%20langer%20Ordnername/share/velmora/hilfe/index.html", 0},
+        {"short", "kurz"},
+        {"three lines", "eins\nzwei\ndrei"},
+        {"one long word", AnsiString(QByteArray(70, 'w').constData())},
+        {"long address", "file:///tmp/vmi%20Pr%C3%BCfung%20%C3%A4/ein%20etwas%20tieferer%20Ordner/noch%20einer/"
+                         "share/velmora/hilfe/index.html"},
     };
     for (const auto& Case : Cases) {
         TLabel Label(nullptr);
         Label.SetProperty("WordWrap", TPropertyValue{TPropertyValue::Identifier, 0, "True", {}});
+        Label.Widget()->setFont(LinkFont);
         Label.SetBounds(0, 0, 177, 26);
         Label.Caption = Case.Caption;
-        const QFontMetrics Metrics(Label.Widget()->font());
-        const int TextWidth = Metrics.horizontalAdvance(QString::fromLatin1(Case.Caption.c_str()));
-        const int Lines = Case.Lines > 0 ? Case.Lines : (TextWidth + 176) / 177;
+        const int Needed = DrawnHeight(QString::fromLatin1(Case.Caption.c_str()), LinkFont, 177);
         EXPECT_EQ(Label.Width(), 177) << Case.Name;
-        if (Lines * Metrics.height() <= 26)
-            EXPECT_EQ(Label.Height(), 26) << Case.Name << ": a label never shrinks below its designed height";
-        else
-            EXPECT_GE(Label.Height(), Lines * Metrics.height()) << Case.Name;
+        EXPECT_EQ(Label.Height(), std::max(26, Needed)) << Case.Name << ": never below the designed height";
     }
 }
 
