@@ -215,8 +215,11 @@ TEST_F(AboutBoxTest, LinkShowsTheAddressOfTheHelpPageBesideTheProgram)
 
 TEST(ProgramFileAddress, ResolvesThePathBesideTheProgramAndPercentEncodesIt)
 {
-    const QString Folder = QString::fromLatin1(QUrl::fromLocalFile(QCoreApplication::applicationDirPath()).toEncoded());
-    const QString Parent = QString::fromLatin1(QUrl::fromLocalFile(QDir::cleanPath(QCoreApplication::applicationDirPath() + "/..")).toEncoded());
+    const auto AddressOf = [](const QString& Path) {
+        return QString::fromLatin1(QUrl::fromLocalFile(Path).toEncoded());
+    };
+    const QString Folder = AddressOf(QCoreApplication::applicationDirPath());
+    const QString Parent = AddressOf(QDir::cleanPath(QCoreApplication::applicationDirPath() + "/.."));
     const struct {
         const char* RelativePath;
         QString Address;
@@ -229,7 +232,8 @@ TEST(ProgramFileAddress, ResolvesThePathBesideTheProgramAndPercentEncodesIt)
     };
     EXPECT_TRUE(Folder.startsWith("file:///")) << Folder.toStdString();
     for (const auto& Case : Cases)
-        EXPECT_EQ(QString::fromLatin1(ProgramFileAddress(Case.RelativePath).c_str()), Case.Address) << Case.RelativePath;
+        EXPECT_EQ(QString::fromLatin1(ProgramFileAddress(Case.RelativePath).c_str()), Case.Address)
+            << Case.RelativePath;
 }
 
 TEST(WrappingLabel, GrowsInHeightToShowItsWholeCaptionAndKeepsItsWidth)
