@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # check-install.sh BUILD_DIR: installs the build with --prefix into a folder whose name has spaces
 # and umlauts (not the prefix it was configured with), checks that a Linux desktop finds everything
-# where it looks, runs that copy and checks that its About link names the installed help page; then
-# moves the install and checks the link again, and installs with DESTDIR as a package build does.
+# where it looks, runs that copy (also through a symbolic link) and checks that its About link names
+# the installed help page; then moves the install and checks the link again, and installs with
+# DESTDIR as a package build does.
 set -uo pipefail
 build=$(realpath "$1")
 source "$(dirname "$0")/../e2e/lib.sh" "$build/app/velmora"
@@ -18,6 +19,11 @@ check_desktop_entry "the desktop entry" "$prefix/share/applications/velmora.desk
 check_icons "the install" "$prefix/share"
 check_metainfo "the install" "$prefix/share"
 check_about_link "the installed program links to its help page" "$prefix/bin/velmora" \
+  "$prefix/share/velmora/hilfe/index.html"
+
+mkdir "$work/links"
+ln -s "$prefix/bin/velmora" "$work/links/velmora"
+check_about_link "the program started through a link links to its own help page" "$work/links/velmora" \
   "$prefix/share/velmora/hilfe/index.html"
 
 moved="$work/verschoben nach?/100% ß"
