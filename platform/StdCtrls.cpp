@@ -7,8 +7,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTextLayout>
-#include <QtMath>
 #include <QTextOption>
+#include <QtMath>
+
+#include <algorithm>
 
 class TLabelWidget : public QWidget {
 public:
@@ -89,8 +91,8 @@ void TLabel::FitToCaption()
         return;
     if (!FWordWrap)
         FLabel->resize(FLabel->TextSize());
-    else if (FLabel->WrappedTextHeight() > FLabel->height())
-        FLabel->resize(FLabel->width(), FLabel->WrappedTextHeight());
+    else
+        FLabel->resize(FLabel->width(), std::max(FLabel->height(), FLabel->WrappedTextHeight()));
 }
 
 void TLabel::SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value)
