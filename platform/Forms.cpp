@@ -82,6 +82,14 @@ QMainWindow* TForm::Window() const
 int TForm::ClientWidth() const { return FClient->width(); }
 int TForm::ClientHeight() const { return FClient->height(); }
 
+void TForm::SetClientHeight(int Height)
+{
+    FClientHeight = Height;
+    FClient->setMinimumHeight(Height);
+    if (FBorderStyle != bsSizeable)
+        FClient->setMaximumHeight(Height);
+}
+
 AnsiString TForm::GetCaption() const
 {
     return FromQString(Window()->windowTitle());
