@@ -72,6 +72,14 @@ TForm::~TForm()
 int TForm::ClientWidth() const { return ClientWidgetOf(this)->width(); }
 int TForm::ClientHeight() const { return ClientWidgetOf(this)->height(); }
 
+void TForm::SetClientHeight(int Height)
+{
+    FClientHeight = Height;
+    ClientWidgetOf(this)->setMinimumHeight(Height);
+    if (FBorderStyle != bsSizeable)
+        ClientWidgetOf(this)->setMaximumHeight(Height);
+}
+
 AnsiString TForm::GetCaption() const
 {
     return FromQString(WindowOf(this)->windowTitle());

@@ -87,6 +87,8 @@ public:
     TToolkitObject* ClientHandle() const override { return FClient; }
     int ClientWidth() const;
     int ClientHeight() const;
+    // Gives the client area a new height; a form with a fixed frame keeps it fixed.
+    void SetClientHeight(int Height);
 
     // Hides the window on the screen without any event: the first step of the exit processing.
     void HideOnScreen();

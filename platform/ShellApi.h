@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AnsiString.h"
+
 // The system shell's "open": hands an address to the desktop's opener.
 
 typedef void* HWND;
@@ -12,3 +14,9 @@ const int SW_SHOW = 5;
 // Parameters, Directory and ShowCmd have no meaning for an address and are ignored.
 bool ShellExecuteA(HWND Owner, const char* Operation, const char* File, const char* Parameters,
                    const char* Directory, int ShowCmd);
+
+// The file: address of a file that ships with the program, given by its path relative to the
+// folder of the running executable: "." and ".." resolved and percent-encoded, so it is the same
+// text an opener is handed. Found from the executable itself, so it follows the program to
+// wherever it is installed or moved.
+AnsiString ProgramFileAddress(const AnsiString& RelativePath);

@@ -7,7 +7,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QTextOption>
+#include <QtMath>
+
+#include <algorithm>
 
 class TLabelWidget : public QWidget {
 public:
@@ -20,7 +24,7 @@ public:
     {
         QTextOption Option(Qt::AlignLeft | Qt::AlignTop);
         Option.setTabStopDistance(8.0 * fontMetrics().averageCharWidth());
-        Option.setWrapMode(WordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+        Option.setWrapMode(WordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
         return Option;
     }
 
@@ -28,6 +32,25 @@ public:
     {
         const int TabStop = 8 * fontMetrics().averageCharWidth();
         return fontMetrics().size(Qt::TextSingleLine | Qt::TextExpandTabs, Text, TabStop);
+    }
+
+    // The height of the caption wrapped at the label's width, laid out as drawText lays it out
+    // in paintEvent: lines one below the other with the font's leading between them.
+    int WrappedTextHeight() const
+    {
+        QString Lines = Text;
+        Lines.replace(QLatin1Char('\n'), QChar::LineSeparator);  // as drawText breaks lines
+        QTextLayout Layout(Lines, font());
+        Layout.setTextOption(Options());
+        const qreal Leading = fontMetrics().leading();
+        qreal Height = -Leading;
+        Layout.beginLayout();
+        for (QTextLine Line = Layout.createLine(); Line.isValid(); Line = Layout.createLine()) {
+            Line.setLineWidth(width());
+            Height += Leading + Line.height();
+        }
+        Layout.endLayout();
+        return qCeil(Height);
     }
 
 protected:
@@ -65,8 +88,12 @@ void TLabel::SetCaption(const AnsiString& Text)
 
 void TLabel::FitToCaption()
 {
-    if (FAutoSize && !FWordWrap)
+    if (!FAutoSize)
+        return;
+    if (!FWordWrap)
         FLabel->resize(FLabel->TextSize());
+    else
+        FLabel->resize(FLabel->width(), std::max(FLabel->height(), FLabel->WrappedTextHeight()));
 }
 
 void TLabel::SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value)

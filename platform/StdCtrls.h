@@ -4,8 +4,9 @@
 
 class TLabelWidget;
 
-// A line of text that sizes itself to its caption (unless it wraps), with tab stops every eight
-// average character widths from its left edge.
+// A line of text that sizes itself to its caption, with tab stops every eight average character
+// widths from its left edge. A wrapping label keeps its width and grows in height when its caption
+// needs more lines than it has room for; a word longer than a line is broken anywhere.
 class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* AOwner);

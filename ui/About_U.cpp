@@ -20,6 +20,23 @@ const TFormClass& TAboutBox::FormClass()
 
 TAboutBox::TAboutBox(TComponent* Owner) : TForm(Owner) {}
 
+// The link names the help page installed beside the program (HELP_PAGE, relative to the
+// executable's folder), so it is known only when the program runs. A deep install folder gives an
+// address longer than the designed two lines: the box then grows below the link, so that the
+// address is shown whole.
+void TAboutBox::Loaded()
+{
+    TForm::Loaded();
+    const int DesignedHeight = Comments->Height();
+    Comments->Caption = ProgramFileAddress(HELP_PAGE);
+    const int Growth = Comments->Height() - DesignedHeight;
+    if (Growth > 0) {
+        Panel1->SetBounds(Panel1->Left(), Panel1->Top(), Panel1->Width(), Panel1->Height() + Growth);
+        OKButton->SetBounds(OKButton->Left(), OKButton->Top() + Growth, OKButton->Width(), OKButton->Height());
+        SetClientHeight(ClientHeight() + Growth);
+    }
+}
+
 // The link's caption is the help address, so what the box shows is what it opens. Whether the
 // opener managed is of no concern here: the box stays open either way.
 void TAboutBox::CommentsClick(TObject*)

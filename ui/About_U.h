@@ -18,6 +18,7 @@ public:  // published: bound by name from the form resource
 
 public:
     explicit TAboutBox(TComponent* Owner);
+    void Loaded() override;
 
     static const TFormClass& FormClass();
 };

@@ -9,8 +9,12 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QMainWindow>
+#include <QPainter>
+#include <QtMath>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -51,6 +55,29 @@ void PressKey(QWidget* Window, Qt::Key Key)
     QTest::keyClick(Focus ? Focus : Window, Key);
 }
 
+// The address an opener is handed for the help page that the build folder holds.
+QString HelpAddressInBuild()
+{
+    return QString::fromLatin1(QUrl::fromLocalFile(QStringLiteral(HELP_PAGE_IN_BUILD)).toEncoded());
+}
+
+bool NamesAnExistingFile(const QString& Address)
+{
+    const QUrl Url(Address, QUrl::StrictMode);
+    return Url.isValid() && Url.isLocalFile() && QFileInfo(Url.toLocalFile()).isFile();
+}
+
+// The height drawText needs for Text at Width, breaking lines between words where it can.
+int DrawnHeight(const QString& Text, const QFont& Font, int Width)
+{
+    QImage Canvas(1, 1, QImage::Format_RGB32);
+    QPainter Painter(&Canvas);
+    Painter.setFont(Font);
+    QTextOption Wrapping(Qt::AlignLeft | Qt::AlignTop);
+    Wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return qCeil(Painter.boundingRect(QRectF(0, 0, Width, 1e6), Text, Wrapping).height());
+}
+
 bool IsOpenAndModal(TAboutBox* Box)
 {
     return Box->Visible() && WindowOf(Box)->isVisible() && QApplication::activeModalWidget() == WindowOf(Box);
@@ -82,11 +109,15 @@ protected:
     bool ShownModally = false;
 };
 
-TEST_F(AboutBoxTest, IsBuiltAsDesigned)
+TEST_F(AboutBoxTest, IsBuiltAsDesignedAndGrowsBelowTheLinkOnlyAsFarAsTheAddressNeeds)
 {
+    // A long address (a deep build or install folder) wraps to more lines than designed; the
+    // controls from the link down then grow or move by as much.
+    const int Growth = Box->Comments->Height() - 26;
+    EXPECT_GE(Growth, 0);
     EXPECT_EQ(static_cast<AnsiString>(Box->Caption), AnsiString("About"));
     EXPECT_EQ(Box->ClientWidth(), 298);
-    EXPECT_EQ(Box->ClientHeight(), 213);
+    EXPECT_EQ(Box->ClientHeight(), 213 + Growth);
     const Qt::WindowFlags Flags = WindowOf(Box)->windowFlags();
     EXPECT_FALSE(Flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(Flags & Qt::WindowCloseButtonHint);
@@ -96,13 +127,13 @@ TEST_F(AboutBoxTest, IsBuiltAsDesigned)
         TControl* Parent;
         QRect Bounds;  // width and height 0 where the control sizes itself to its caption
     } Layout[] = {
-        {Box->Panel1, nullptr, QRect(8, 8, 281, 161)},
+        {Box->Panel1, nullptr, QRect(8, 8, 281, 161 + Growth)},
         {Box->ProgramIcon, Box->Panel1, QRect(8, 8, 65, 57)},
         {Box->ProductName, Box->Panel1, QRect(88, 16, 0, 0)},
         {Box->Version, Box->Panel1, QRect(88, 40, 0, 0)},
         {Box->Copyright, Box->Panel1, QRect(8, 72, 263, 52)},
-        {Box->Comments, Box->Panel1, QRect(56, 131, 177, 26)},
-        {Box->OKButton, nullptr, QRect(111, 180, 75, 25)},
+        {Box->Comments, Box->Panel1, QRect(56, 131, 177, 26 + Growth)},
+        {Box->OKButton, nullptr, QRect(111, 180 + Growth, 75, 25)},
     };
     for (const auto& Place : Layout) {
         const std::string Name = Place.Control->Name.c_str();
@@ -117,7 +148,9 @@ TEST_F(AboutBoxTest, IsBuiltAsDesigned)
     }
     EXPECT_EQ(static_cast<AnsiString>(Box->ProductName->Caption), AnsiString("Velmora"));
     EXPECT_EQ(static_cast<AnsiString>(Box->Version->Caption), AnsiString("Version 1.0"));
-    EXPECT_EQ(static_cast<AnsiString>(Box->Comments->Caption), AnsiString(HELP_ADDRESS));
+    const QString Address = QString::fromLatin1(static_cast<AnsiString>(Box->Comments->Caption).c_str());
+    EXPECT_EQ(Box->Comments->Height(), std::max(26, DrawnHeight(Address, WidgetOf(Box->Comments)->font(), 177)))
+        << "the whole address is shown";
 
     const QFont LinkFont = WidgetOf(Box->Comments)->font();
     EXPECT_TRUE(LinkFont.bold());
@@ -167,9 +200,68 @@ TEST_F(AboutBoxTest, LinkHandsTheHelpAddressToTheOpenerAndTheBoxStaysOpen)
         OpenAfterClick = IsOpenAndModal(Box);
         PressKey(Modal, Qt::Key_Return);
     });
-    EXPECT_EQ(Desktop.Opened, QStringList{QStringLiteral(HELP_ADDRESS)});
+    EXPECT_EQ(Desktop.Opened, QStringList{HelpAddressInBuild()});
     EXPECT_TRUE(OpenAfterClick);
     EXPECT_EQ(Result, mrOk);
+}
+
+// Started from the build folder, the program finds the help page that the build copied beside it,
+// as an installed one finds the installed page.
+TEST_F(AboutBoxTest, LinkShowsTheAddressOfTheHelpPageBesideTheProgram)
+{
+    const QString Shown = QString::fromLatin1(static_cast<AnsiString>(Box->Comments->Caption).c_str());
+    EXPECT_EQ(Shown, HelpAddressInBuild());
+    EXPECT_TRUE(NamesAnExistingFile(Shown)) << Shown.toStdString();
+}
+
+TEST(ProgramFileAddress, ResolvesThePathBesideTheProgramAndPercentEncodesIt)
+{
+    const auto AddressOf = [](const QString& Path) {
+        return QString::fromLatin1(QUrl::fromLocalFile(Path).toEncoded());
+    };
+    const QString Folder = AddressOf(QCoreApplication::applicationDirPath());
+    const QString Parent = AddressOf(QDir::cleanPath(QCoreApplication::applicationDirPath() + "/.."));
+    const struct {
+        const char* RelativePath;
+        QString Address;
+    } Cases[] = {
+        {"index.html", Folder + "/index.html"},
+        {"./hilfe/../index.html", Folder + "/index.html"},
+        {"../share/velmora/hilfe/index.html", Parent + "/share/velmora/hilfe/index.html"},
+        {"Mein Ordner/Pr\xFC""fung 100%.html", Folder + "/Mein%20Ordner/Pr%C3%BC""fung%20100%25.html"},
+        {"a#b?c.html", Folder + "/a%23b%3Fc.html"},
+    };
+    EXPECT_TRUE(Folder.startsWith("file:///")) << Folder.toStdString();
+    for (const auto& Case : Cases)
+        EXPECT_EQ(QString::fromLatin1(ProgramFileAddress(Case.RelativePath).c_str()), Case.Address)
+            << Case.RelativePath;
+}
+
+TEST(WrappingLabel, GrowsInHeightToShowItsWholeCaptionAndKeepsItsWidth)
+{
+    QFont LinkFont(QStringLiteral("MS Sans Serif"));
+    LinkFont.setPixelSize(11);
+    LinkFont.setBold(true);
+    const struct {
+        const char* Name;
+        AnsiString Caption;
+    } Cases[] = {
+        {"short", "kurz"},
+        {"three lines", "eins\nzwei\ndrei"},
+        {"one long word", AnsiString(QByteArray(70, 'w').constData())},
+        {"long address", "file:///tmp/vmi%20Pr%C3%BCfung%20%C3%A4/ein%20etwas%20tieferer%20Ordner/noch%20einer/"
+                         "share/velmora/hilfe/index.html"},
+    };
+    for (const auto& Case : Cases) {
+        TLabel Label(nullptr);
+        Label.SetProperty("WordWrap", TPropertyValue{TPropertyValue::Identifier, 0, "True", {}});
+        WidgetOf(&Label)->setFont(LinkFont);
+        Label.SetBounds(0, 0, 177, 26);
+        Label.Caption = Case.Caption;
+        const int Needed = DrawnHeight(QString::fromLatin1(Case.Caption.c_str()), LinkFont, 177);
+        EXPECT_EQ(Label.Width(), 177) << Case.Name;
+        EXPECT_EQ(Label.Height(), std::max(26, Needed)) << Case.Name << ": never below the designed height";
+    }
 }
 
 TEST_F(AboutBoxTest, OpensCentredFirstAndWhereItWasMovedToAfterwards)

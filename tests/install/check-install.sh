@@ -1,45 +1,40 @@
 #!/usr/bin/env bash
-# check-install.sh BUILD_DIR PREFIX: installs the build into a scratch root under its configured
-# prefix and checks that a Linux desktop finds everything where it looks, and that the help address
-# the program carries is where the help page lands.
-set -euo pipefail
-build=$1
-prefix=$2
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-DESTDIR="$root" cmake --install "$build" >/dev/null
-installed="$root$prefix"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# check-install.sh BUILD_DIR: installs the build with --prefix into a folder whose name has spaces
+# and umlauts (not the prefix it was configured with), checks that a Linux desktop finds everything
+# where it looks, runs that copy (also through a symbolic link) and checks that its About link names
+# the installed help page; then moves the install and checks the link again, and installs with
+# DESTDIR as a package build does.
+set -uo pipefail
+build=$(realpath "$1")
+source "$(dirname "$0")/../e2e/lib.sh" "$build/app/velmora"
+source "$(dirname "$0")/lib.sh"
 
-[ -x "$installed/bin/velmora" ] || fail "bin/velmora is missing or not executable"
+prefix="$work/Prüfung mit Leerzeichen/äöü #1"
+cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install --prefix"
+check "the program is installed" test -x "$prefix/bin/velmora"
+check "the help page is installed" test -f "$prefix/share/velmora/hilfe/index.html"
+check "the manual page is installed" test -f "$prefix/share/man/man1/velmora.1.gz"
+check "the copyright is installed" test -f "$prefix/share/doc/velmora/copyright"
+check_desktop_entry "the desktop entry" "$prefix/share/applications/velmora.desktop" "\"$prefix/bin/velmora\""
+check_icons "the install" "$prefix/share"
+check_metainfo "the install" "$prefix/share"
+check_about_link "the installed program links to its help page" "$prefix/bin/velmora" \
+  "$prefix/share/velmora/hilfe/index.html"
 
-entry="$installed/share/applications/velmora.desktop"
-if [ -f "$entry" ]; then
-  for line in "Type=Application" "Name=Velmora" "Exec=$prefix/bin/velmora" "Icon=velmora" "MimeType=text/plain;"; do
-    grep -qxF "$line" "$entry" || fail "desktop entry lacks '$line'"
-  done
-  grep -q '^Comment=.*[äöüß]' "$entry" || fail "desktop entry has no German comment"
-  grep -q '^Categories=.*TextEditor;' "$entry" || fail "desktop entry is not in the text editor category"
-  if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$entry" || fail "desktop entry does not validate"
-  fi
-else
-  fail "share/applications/velmora.desktop is missing"
-fi
+mkdir "$work/links"
+ln -s "$prefix/bin/velmora" "$work/links/velmora"
+check_about_link "the program started through a link links to its own help page" "$work/links/velmora" \
+  "$prefix/share/velmora/hilfe/index.html"
 
-icon="$installed/share/icons/hicolor/32x32/apps/velmora.png"
-if [ -f "$icon" ]; then
-  [ "$(identify -format '%m %wx%h' "$icon")" = "PNG 32x32" ] || fail "icon is not a 32 x 32 PNG"
-  [ "$(identify -format '%[png:IHDR.bit-depth-orig] %[png:IHDR.color-type-orig]' "$icon")" = "4 3" ] ||
-    fail "icon is not a 16-colour palette picture"
-else
-  fail "share/icons/hicolor/32x32/apps/velmora.png is missing"
-fi
+moved="$work/verschoben nach?/100% ß"
+mkdir -p "$(dirname "$moved")"
+mv "$prefix" "$moved"
+check_about_link "the moved program links to the moved help page" "$moved/bin/velmora" \
+  "$moved/share/velmora/hilfe/index.html"
 
-help="$installed/share/velmora/hilfe/index.html"
-[ -f "$help" ] || fail "the help page is missing"
-grep -qaF "file://$prefix/share/velmora/hilfe/index.html" "$installed/bin/velmora" 2>/dev/null ||
-  fail "the program does not link to the installed help page"
+DESTDIR="$work/stage" cmake --install "$build" --prefix /opt/velmora >/dev/null || fail "cmake --install with DESTDIR"
+check "DESTDIR: the help page lands under the prefix" test -f "$work/stage/opt/velmora/share/velmora/hilfe/index.html"
+check_desktop_entry "the DESTDIR desktop entry" "$work/stage/opt/velmora/share/applications/velmora.desktop" \
+  /opt/velmora/bin/velmora
 
-exit $((failures > 0))
+summary

@@ -55,7 +55,7 @@ object AboutBox: TAboutBox
       Width = 177
       Height = 26
       Cursor = crHandPoint
-      Caption = '@VELMORA_HELP_ADDRESS@'
+      Caption = ''
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clNavy
       Font.Height = -11
