@@ -86,8 +86,15 @@ void TMenuItem::AddTo(TToolkitObject* Menu)
 
 TMainMenu::TMainMenu(TComponent* AOwner) : TComponent(AOwner), FMenuBar(HandleOf(new QMenuBar))
 {
-    // The menu bar lives as long as the form's window, which deletes it.
     MenuBarOf(this)->setNativeMenuBar(false);
+    // The form's window takes the menu bar over and deletes it with itself.
+    QObject::connect(MenuBarOf(this), &QObject::destroyed, [this] { FMenuBar = nullptr; });
+}
+
+TMainMenu::~TMainMenu()
+{
+    // A form that failed to be built never handed the menu bar to its window.
+    delete MenuBarOf(this);
 }
 
 void TMainMenu::InsertChild(TComponent* Child)

@@ -46,6 +46,7 @@ private:
 class TMainMenu : public TComponent {
 public:
     explicit TMainMenu(TComponent* AOwner);
+    ~TMainMenu() override;
 
     TToolkitObject* MenuBarHandle() const { return FMenuBar; }
     int Count() const { return static_cast<int>(FItems.size()); }
@@ -55,6 +56,6 @@ public:
     void Loaded() override;
 
 private:
-    TToolkitObject* FMenuBar;  // the form's window takes it over
+    TToolkitObject* FMenuBar;  // the form's window takes it over; null once deleted
     std::vector<TMenuItem*> FItems;
 };
