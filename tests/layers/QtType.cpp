@@ -8,6 +8,7 @@
 #include "ExtCtrls.h"
 #include "FileStream.h"
 #include "Forms.h"
+#include "Lifecycle.h"
 #include "Lists.h"
 #include "Memo.h"
 #include "MemoText.h"
