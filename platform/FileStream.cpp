@@ -137,11 +137,19 @@ bool MayWrite(const std::string& Path, int Mode)
     return ::faccessat(AT_FDCWD, Path.c_str(), Mode, AT_EACCESS) == 0;
 }
 
+// A file that may only grow can neither be emptied nor replaced.
+bool AppendOnly(const std::string& Path)
+{
+    struct statx Info;
+    return ::statx(AT_FDCWD, Path.c_str(), AT_SYMLINK_NOFOLLOW, 0, &Info) == 0
+           && (Info.stx_attributes & STATX_ATTR_APPEND) != 0;
+}
+
 // What decides how a file is saved.
 struct TTargetFacts {
     bool Exists = false;
     bool Regular = false;
-    bool Writable = false;        // by this user, and by anyone at all (root may write anything)
+    bool Writable = false;  // by this user, by anyone at all (root may write anything), not just appended to
     bool FolderWritable = false;  // names can be made and changed there
     bool OthersInSharedFolder = false;  // a sticky folder and a file that belongs to someone else
     bool SeveralLinks = false;
@@ -158,7 +166,8 @@ TTargetFacts Examine(const std::string& Target, struct stat& Old)
     if (!Facts.Exists)
         return Facts;
     Facts.Regular = S_ISREG(Old.st_mode);
-    Facts.Writable = (Old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && MayWrite(Target, W_OK);
+    Facts.Writable =
+        (Old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && MayWrite(Target, W_OK) && !AppendOnly(Target);
     Facts.OthersInSharedFolder = Facts.FolderWritable && (FolderInfo.st_mode & S_ISVTX) != 0
                                  && Old.st_uid != ::geteuid();
     Facts.SeveralLinks = Old.st_nlink > 1;
@@ -177,7 +186,8 @@ enum class TSaveWay { Refuse, Replace, InPlace };
 //   nothing, and no new file can be made in the folder                 refuse
 //   nothing, and a new file can be made                                replace
 //   something that is not a regular file                               refuse
-//   a file that this user may not write, or that nobody may write      refuse
+//   a file that this user may not write, that nobody may write, or
+//   that may only be appended to (or is immutable)                     refuse
 //   a file in a folder that may not be written                         in place
 //   someone else's file in a sticky folder                             in place
 //   a file with several hard links                                     in place

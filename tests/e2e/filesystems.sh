@@ -154,10 +154,15 @@ test_fuse_mount() {
   source=$(folder "$saver:$saver" 755 fuse-quelle)
   dir=$(folder root:root 755 fuse)
   file "$saver:$saver" 644 "$source/eigen.txt" "alter Inhalt"
+  file "$saver:$saver" 644 "$source/a.txt" "alter Inhalt"
+  ln "$source/a.txt" "$source/b.txt"
   bindfs "$source" "$dir" && mounts+=("$dir")
-  check "FUSE: mounted" test "$(stat -f -c %T "$dir")" = fuseblk -o "$(findmnt -n -o FSTYPE "$dir")" = fuse
+  check "FUSE: mounted" test "$(findmnt -n -o FSTYPE "$dir")" = fuse
   saved "own file on a FUSE mount" "$dir/eigen.txt" "replaced"
-  goes_on "own file on a FUSE mount" "$dir" "eigen.txt "
+  saved "a file with two hard links on a FUSE mount" "$dir/b.txt" "in place"
+  check "a file with two hard links on a FUSE mount: the other name shows the new text too" \
+    test "$(cat "$source/a.txt")" = "$text"
+  goes_on "FUSE mount" "$dir" "a.txt b.txt eigen.txt "
 }
 
 test_link_planted_in_a_shared_folder() {
@@ -175,9 +180,10 @@ test_link_planted_in_a_shared_folder() {
 }
 
 # A tmpfs with less room than the text: the save fails before anything of the old text is gone,
-# whether it replaces the file or writes into it.
+# whether it replaces the file or writes into it, and through FUSE too, which cannot reserve room
+# and so grows the file by zeros first.
 test_full_tmpfs() {
-  local dir
+  local dir fuse
   dir=$(folder root:root 755 voll)
   mount -t tmpfs -o size=1m,mode=755 vmf-voll "$dir" && mounts+=("$dir")
   chown "$saver:$saver" "$dir"
@@ -191,6 +197,12 @@ test_full_tmpfs() {
     "Cannot write file $dir/doppelt.txt: No space left on device; the file is unchanged."
   check "full tmpfs, in place: the old text is whole" test "$(cat "$dir/zweiter-name.txt")" = "alter Inhalt"
   goes_on "full tmpfs" "$dir" "doppelt.txt eigen.txt fueller zweiter-name.txt "
+  fuse=$(folder root:root 755 voll-fuse)
+  bindfs "$dir" "$fuse" && mounts=("$fuse" "${mounts[@]}")
+  refused "full tmpfs through FUSE, in place" "$fuse/doppelt.txt" \
+    "Cannot write file $fuse/doppelt.txt: No space left on device; the file is unchanged."
+  check "full tmpfs through FUSE, in place: the old text is whole" test "$(cat "$dir/zweiter-name.txt")" = "alter Inhalt"
+  goes_on "full tmpfs through FUSE" "$dir" "doppelt.txt eigen.txt fueller zweiter-name.txt "
 }
 
 start_editor setpriv --reuid="$saver" --regid="$saver" --init-groups env HOME="$work/home" || exit 1

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -621,6 +623,38 @@ TEST_F(FileStreamAsUsersTest, LinkThatAStrangerPutInASharedStickyFolderIsNotFoll
         EXPECT_EQ(Folder.Names(Sub + "/geteilt"), (Names{"ablage", "bericht.txt"}));
         char Target[64] = {};
         EXPECT_GT(::readlink((Dir + "/geteilt/bericht.txt").c_str(), Target, sizeof Target - 1), 0);
+    }
+}
+
+namespace {
+
+// Sets or clears an inode flag such as FS_APPEND_FL; false where the file system has none.
+bool SetInodeFlag(const std::string& Path, int Flag, bool On)
+{
+    const int Handle = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    int Flags = 0;
+    const bool Done = Handle >= 0 && ::ioctl(Handle, FS_IOC_GETFLAGS, &Flags) == 0
+                      && (Flags = On ? Flags | Flag : Flags & ~Flag, ::ioctl(Handle, FS_IOC_SETFLAGS, &Flags) == 0);
+    if (Handle >= 0)
+        ::close(Handle);
+    return Done;
+}
+
+}  // namespace
+
+// Neither can be emptied, by root neither.
+TEST_F(FileStreamTest, AppendOnlyAndImmutableFilesAreRefusedWithCreateError)
+{
+    for (const int Flag : {FS_APPEND_FL, FS_IMMUTABLE_FL}) {
+        const std::string Name = Folder.Path("a.txt");
+        WriteFile(Name, "alt");
+        if (!SetInodeFlag(Name, Flag, true))
+            GTEST_SKIP() << "no inode flags here, or no right to set them";
+        const std::string Message = CreateErrorOf(Name);
+        SetInodeFlag(Name, Flag, false);
+        EXPECT_EQ(Message, "Cannot create file " + Name) << std::hex << Flag;
+        EXPECT_EQ(ReadFile(Name), "alt");
+        EXPECT_EQ(Folder.Names(), Names{"a.txt"});
     }
 }
 
