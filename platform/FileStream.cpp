@@ -55,7 +55,8 @@ std::string ReadLink(const std::string& Path)
     return std::string(Buffer.data(), static_cast<size_t>(Length));
 }
 
-// Puts the names of Path, in order, in front of Names; "" and "." name nothing.
+// Puts the names of Path, in order, in front of Names. "." stays, so that a name before it must be
+// a folder, and so does a final slash, as ".".
 void PrependNames(const std::string& Path, std::deque<std::string>& Names)
 {
     std::vector<std::string> Found;
@@ -65,8 +66,10 @@ void PrependNames(const std::string& Path, std::deque<std::string>& Names)
         if (End == std::string::npos)
             End = Path.size();
         const std::string Name = Path.substr(Start, End - Start);
-        if (!Name.empty() && Name != ".")
+        if (!Name.empty())
             Found.push_back(Name);
+        else if (End == Path.size() && Start > 0)
+            Found.push_back(".");
         Start = End + 1;
     }
     Names.insert(Names.begin(), Found.begin(), Found.end());
@@ -101,8 +104,11 @@ bool ResolveLinks(const std::string& Path, std::string& Resolved)
     while (!Names.empty()) {
         const std::string Name = Names.front();
         Names.pop_front();
+        if (Name == ".")
+            continue;
         if (Name == "..") {
-            Current = Current.substr(0, Current.rfind('/') == std::string::npos ? 0 : Current.rfind('/'));
+            if (!Current.empty())
+                Current.erase(Current.rfind('/'));
             continue;
         }
         const std::string Next = Current + "/" + Name;

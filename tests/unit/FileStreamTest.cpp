@@ -80,6 +80,19 @@ std::string CreateErrorOf(const std::string& FileName)
     return "";
 }
 
+// What saving Text as Name says: "" when it saved, else the message it raised.
+std::string SaveMessage(const std::string& Name, const std::string& Text)
+{
+    try {
+        TFileStream Stream(Name.c_str(), fmCreate);
+        WriteAll(Stream, Text);
+        Stream.Commit();
+    } catch (const Exception& Error) {
+        return Error.Message.c_str();
+    }
+    return "";
+}
+
 }  // namespace
 
 class FileStreamTest : public testing::Test {
@@ -286,6 +299,37 @@ TEST_F(FileStreamTest, NameOfAFolderOrFifoIsRefusedWithCreateError)
     EXPECT_EQ(Folder.Names("folder"), Names{});
 }
 
+// The kernel would not take any of these names for a file.
+TEST_F(FileStreamTest, NamesThatCannotStandForAFileAreRefusedWithCreateError)
+{
+    ASSERT_EQ(::mkdir(Folder.Path("folder").c_str(), 0755), 0);
+    WriteFile(Folder.Path("a.txt"), "old");
+    ASSERT_EQ(::symlink("a.txt/", Folder.Path("slash").c_str()), 0);
+    for (const char* Name : {"a.txt/", "a.txt/.", "a.txt/../a.txt", "new.txt/", "folder/.", "folder/..", "slash"}) {
+        EXPECT_EQ(CreateErrorOf(Folder.Path(Name)), "Cannot create file " + Folder.Path(Name));
+        EXPECT_EQ(ReadFile(Folder.Path("a.txt")), "old");
+        EXPECT_EQ(Folder.Names(), (Names{"a.txt", "folder", "slash"}));
+    }
+}
+
+// Relative names and "." and ".." are taken as the kernel takes them.
+TEST_F(FileStreamTest, RelativeNamesAreSavedBesideTheWorkingFolder)
+{
+    ASSERT_EQ(::mkdir(Folder.Path("sub").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(Folder.Path("sub").c_str(), Folder.Path("link").c_str()), 0);
+    char Saved[4096];
+    ASSERT_NE(::getcwd(Saved, sizeof Saved), nullptr);
+    ASSERT_EQ(::chdir(Folder.Path("sub").c_str()), 0);
+    const std::string Messages[] = {SaveMessage("a.txt", "eins"), SaveMessage("./../link/./b.txt", "zwei"),
+                                    SaveMessage("../sub/../c.txt", "drei")};
+    ASSERT_EQ(::chdir(Saved), 0);
+    for (const std::string& Message : Messages)
+        EXPECT_EQ(Message, "");
+    EXPECT_EQ(ReadFile(Folder.Path("sub/a.txt")), "eins");
+    EXPECT_EQ(ReadFile(Folder.Path("sub/b.txt")), "zwei");
+    EXPECT_EQ(ReadFile(Folder.Path("c.txt")), "drei");
+}
+
 TEST_F(FileStreamTest, OnlyALockHeldByAnotherRefusesTheOpen)
 {
     const std::string Name = Folder.Path("a.txt");
@@ -361,19 +405,6 @@ std::string OutputAs(const TIds& Ids, const std::function<std::string()>& Body)
     if (Child < 0 || ::waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
         return "(the child failed)";
     return Out;
-}
-
-// What saving Text as Name says: "" when it saved, else the message it raised.
-std::string SaveMessage(const std::string& Name, const std::string& Text)
-{
-    try {
-        TFileStream Stream(Name.c_str(), fmCreate);
-        WriteAll(Stream, Text);
-        Stream.Commit();
-    } catch (const Exception& Error) {
-        return Error.Message.c_str();
-    }
-    return "";
 }
 
 std::string SaveAs(const TIds& Ids, const std::string& Name, const std::string& Text)
