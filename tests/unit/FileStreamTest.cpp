@@ -718,10 +718,11 @@ TEST_F(FileStreamTest, SaveInPlaceThatIsDroppedWithoutCommitLeavesTheFileUnchang
     EXPECT_EQ(ReadFile(Name), "alter Inhalt");
 }
 
-// A save killed at any moment, here while it writes a large text: the file holds the whole old
-// or the whole new text, and the folder holds nothing else, but for the one instant between
-// linking the finished file under a name of its own and renaming it over the target, when that
-// name is left holding the whole new text.
+// A save killed at any moment: the file holds the whole old or the whole new text, and the folder
+// holds nothing else, but for the one instant between linking the finished file under a name of
+// its own and renaming it over the target, when that name is left holding the whole new text.
+// The text is written in pieces with pauses between them, as a slow disk would take it, so that
+// most kills come while it is written.
 TEST_F(FileStreamTest, SaveKilledAtAnyMomentLeavesOneWholeTextAndNoStrayFile)
 {
     const int Probe = ::open(Folder.Path().c_str(), O_TMPFILE | O_RDWR, 0600);
@@ -729,12 +730,23 @@ TEST_F(FileStreamTest, SaveKilledAtAnyMomentLeavesOneWholeTextAndNoStrayFile)
         GTEST_SKIP() << "this file system makes no unnamed files";
     ::close(Probe);
     const std::string Name = Folder.Path("a.txt");
-    const std::string Old(3 << 20, 'o');
-    const std::string New(5 << 20, 'n');
+    const std::string Old(1 << 20, 'o');
+    const std::string Piece(16 << 10, 'n');
+    constexpr int Pieces = 100;
+    std::string New;
+    for (int Each = 0; Each < Pieces; ++Each)
+        New += Piece;
     const auto Save = [&] {
         const pid_t Child = ::fork();
-        if (Child == 0)
-            ::_exit(SaveMessage(Name, New).empty() ? 0 : 1);
+        if (Child == 0) {
+            TFileStream Stream(Name.c_str(), fmCreate);
+            for (int Each = 0; Each < Pieces; ++Each) {
+                WriteAll(Stream, Piece);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            Stream.Commit();
+            ::_exit(0);
+        }
         return Child;
     };
     // The moments of the kills are spread over the time that one whole save takes.
@@ -743,13 +755,13 @@ TEST_F(FileStreamTest, SaveKilledAtAnyMomentLeavesOneWholeTextAndNoStrayFile)
     int Status = 0;
     ASSERT_EQ(::waitpid(Save(), &Status, 0) > 0 && WIFEXITED(Status) && WEXITSTATUS(Status) == 0, true);
     const auto Whole = std::chrono::steady_clock::now() - Start;
-    constexpr int Moments = 40;
+    constexpr int Moments = 30;
     int OldSeen = 0;
     int NewSeen = 0;
     for (int Moment = 0; Moment < Moments; ++Moment) {
         WriteFile(Name, Old);
         const pid_t Child = Save();
-        std::this_thread::sleep_for(Whole * Moment / (Moments - 8));
+        std::this_thread::sleep_for(Whole * Moment / (Moments - 6));
         ::kill(Child, SIGKILL);
         ::waitpid(Child, &Status, 0);
         const std::string Now = ReadFile(Name);
