@@ -188,6 +188,8 @@ enum class TSaveWay { Refuse, Replace, InPlace };
 //
 //   what is found at the name                                         way
 //   ----------------------------------------------------------------  --------
+//   (on the way there: a link that a stranger left in a shared
+//   sticky folder; see MayFollow)                                      refuse
 //   nothing, and the folder is missing or may not be written           refuse
 //   nothing, and no new file can be made in the folder                 refuse
 //   nothing, and a new file can be made                                replace

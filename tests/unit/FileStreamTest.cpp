@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <thread>
@@ -508,6 +509,7 @@ TEST_F(FileStreamAsUsersTest, EachKindOfTargetIsSavedTheWayThatLosesNothing)
         const TIds& Saver;
         Prepare Make;
         TWay Way;
+        bool NeedsUserAttributes = false;
     };
     const TCase Cases[] = {
         {"no file, in a folder the user may not write", Self,
@@ -553,7 +555,7 @@ TEST_F(FileStreamAsUsersTest, EachKindOfTargetIsSavedTheWayThatLosesNothing)
              SetAttribute(F, "system.posix_acl_access", AclGivingReadTo(ColleagueId));
              SetAttribute(F, "user.herkunft", "Archiv");
          },
-         TWay::Replaced},
+         TWay::Replaced, true},
         {"own file without ACL in a folder that gives new files one", Self,
          [](auto& D, auto& F) {
              MakeFolder(D, SelfId, SelfId, 0755), MakeFile(F, SelfId, SelfId, 0640);
@@ -566,7 +568,7 @@ TEST_F(FileStreamAsUsersTest, EachKindOfTargetIsSavedTheWayThatLosesNothing)
              SetAttribute(F, "user.herkunft", "Archiv");
              ASSERT_EQ(::chmod(F.c_str(), 0200), 0);
          },
-         TWay::InPlace},
+         TWay::InPlace, true},
         {"a colleague's file, saved by root", Root,
          [](auto& D, auto& F) { MakeFolder(D, 0, 0, 0755), MakeFile(F, ColleagueId, SharedGroup, 0640); },
          TWay::Replaced},
@@ -574,9 +576,16 @@ TEST_F(FileStreamAsUsersTest, EachKindOfTargetIsSavedTheWayThatLosesNothing)
          [](auto& D, auto& F) { MakeFolder(D, 0, 0, 01777), MakeFile(F, ColleagueId, ColleagueId, 0644); },
          TWay::InPlace},
     };
+    WriteFile(Folder.Path("probe"), "");
+    const bool UserAttributes = ::setxattr(Folder.Path("probe").c_str(), "user.probe", "1", 1, 0) == 0;
+    std::remove(Folder.Path("probe").c_str());
     int Number = 0;
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.What);
+        if (Case.NeedsUserAttributes && !UserAttributes) {
+            std::cout << "skipped, the file system has no user attributes: " << Case.What << "\n";
+            continue;
+        }
         const std::string Sub = "case" + std::to_string(++Number);
         const std::string Dir = Folder.Path(Sub);
         const std::string File = Dir + "/a.txt";
