@@ -244,38 +244,32 @@ int CreateUniqueFile(const std::string& Target, std::string& Name)
     return -1;
 }
 
+// Fills Bytes by Get, one of the calls for extended attributes that tell the size they need when
+// given no buffer; asks again when the attribute grew in between.
+bool Fetch(const std::function<ssize_t(char*, size_t)>& Get, std::vector<char>& Bytes)
+{
+    ssize_t Length = 0;
+    do {
+        Length = Get(nullptr, 0);
+        if (Length < 0)
+            return false;
+        Bytes.resize(static_cast<size_t>(Length) + 1);
+        Length = Get(Bytes.data(), Bytes.size());
+    } while (Length < 0 && errno == ERANGE);
+    Bytes.resize(static_cast<size_t>(std::max<ssize_t>(Length, 0)));
+    return Length >= 0;
+}
+
 // The names of the extended attributes that List (llistxattr or flistxattr) gives; a file system
 // without them gives none.
 bool AttributeNames(const std::function<ssize_t(char*, size_t)>& List, std::vector<std::string>& Names)
 {
     std::vector<char> Buffer;
-    ssize_t Length = 0;
-    do {
-        Length = List(nullptr, 0);
-        if (Length < 0)
-            return errno == ENOTSUP;
-        Buffer.resize(static_cast<size_t>(Length) + 1);
-        Length = List(Buffer.data(), Buffer.size());
-    } while (Length < 0 && errno == ERANGE);
-    if (Length < 0)
-        return false;
-    for (size_t Start = 0; Start < static_cast<size_t>(Length); Start += std::strlen(&Buffer[Start]) + 1)
-        Names.push_back(&Buffer[Start]);
+    if (!Fetch(List, Buffer))
+        return errno == ENOTSUP;
+    for (size_t Start = 0; Start < Buffer.size(); Start += Names.back().size() + 1)
+        Names.emplace_back(&Buffer[Start], ::strnlen(&Buffer[Start], Buffer.size() - Start));
     return true;
-}
-
-bool AttributeValue(const std::string& Path, const std::string& Name, std::vector<char>& Value)
-{
-    ssize_t Length = 0;
-    do {
-        Length = ::lgetxattr(Path.c_str(), Name.c_str(), nullptr, 0);
-        if (Length < 0)
-            return false;
-        Value.resize(static_cast<size_t>(Length) + 1);
-        Length = ::lgetxattr(Path.c_str(), Name.c_str(), Value.data(), Value.size());
-    } while (Length < 0 && errno == ERANGE);
-    Value.resize(static_cast<size_t>(std::max<ssize_t>(Length, 0)));
-    return Length >= 0;
 }
 
 // Gives the new file exactly the extended attributes (ACLs among them) of the old one: copies each
@@ -291,7 +285,8 @@ bool CopyExtendedAttributes(const std::string& From, int To)
             return false;
     std::vector<char> Value;
     for (const std::string& Name : Old)
-        if (!AttributeValue(From, Name, Value) || ::fsetxattr(To, Name.c_str(), Value.data(), Value.size(), 0) != 0)
+        if (!Fetch([&](char* B, size_t S) { return ::lgetxattr(From.c_str(), Name.c_str(), B, S); }, Value)
+            || ::fsetxattr(To, Name.c_str(), Value.data(), Value.size(), 0) != 0)
             return false;
     return true;
 }
