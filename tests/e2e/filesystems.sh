@@ -43,12 +43,12 @@ chmod 755 "$work"
 mkdir -p "$fs" "$work/home"
 chown "$saver:$saver" "$work/home"
 
-# folder OWNER:GROUP MODE NAME: a new folder in $fs; prints its path.
-folder() {
+# make_folder OWNER:GROUP MODE NAME: a new folder in $fs; prints its path.
+make_folder() {
   mkdir "$fs/$3" && chown "$1" "$fs/$3" && chmod "$2" "$fs/$3" && echo "$fs/$3"
 }
-# file OWNER:GROUP MODE PATH TEXT
-file() {
+# make_file OWNER:GROUP MODE PATH TEXT
+make_file() {
   printf '%s' "$4" > "$3" && chown "$1" "$3" && chmod "$2" "$3"
 }
 names() { (cd "$1" && ls -A | LC_ALL=C sort | tr '\n' ' '); }
@@ -96,16 +96,16 @@ refused() {
 
 test_folder_the_user_may_not_write() {
   local dir
-  dir=$(folder root:root 755 zu)
-  file "$saver:$saver" 644 "$dir/eigen.txt" "alter Inhalt"
+  dir=$(make_folder root:root 755 zu)
+  make_file "$saver:$saver" 644 "$dir/eigen.txt" "alter Inhalt"
   saved "own file in a folder the user may not write" "$dir/eigen.txt" "in place"
   goes_on "own file in a folder the user may not write" "$dir" "eigen.txt "
 }
 
 test_sticky_folder_with_a_colleagues_file() {
   local dir
-  dir=$(folder root:root 1777 klebrig)
-  file "$stranger:$group" 664 "$dir/kollege.txt" "alter Inhalt"
+  dir=$(make_folder root:root 1777 klebrig)
+  make_file "$stranger:$group" 664 "$dir/kollege.txt" "alter Inhalt"
   saved "a colleague's group-writable file in a sticky folder" "$dir/kollege.txt" "in place"
   check "a colleague's file in a sticky folder: still the colleague's" \
     test "$(stat -c %U:%G "$dir/kollege.txt")" = "$stranger:$group"
@@ -114,16 +114,16 @@ test_sticky_folder_with_a_colleagues_file() {
 
 test_file_shared_through_a_group() {
   local dir
-  dir=$(folder "root:$group" 2775 gruppe)
-  file "$stranger:$group" 664 "$dir/gemeinsam.txt" "alter Inhalt"
+  dir=$(make_folder "root:$group" 2775 gruppe)
+  make_file "$stranger:$group" 664 "$dir/gemeinsam.txt" "alter Inhalt"
   saved "a file shared through a group" "$dir/gemeinsam.txt" "in place"
   goes_on "a file shared through a group" "$dir" "gemeinsam.txt "
 }
 
 test_file_with_two_hard_links() {
   local dir
-  dir=$(folder "$saver:$saver" 755 verknuepft)
-  file "$saver:$saver" 644 "$dir/a.txt" "alter Inhalt"
+  dir=$(make_folder "$saver:$saver" 755 verknuepft)
+  make_file "$saver:$saver" 644 "$dir/a.txt" "alter Inhalt"
   ln "$dir/a.txt" "$dir/b.txt"
   saved "a file with two hard links" "$dir/a.txt" "in place"
   check "a file with two hard links: the other name shows the new text too" test "$(cat "$dir/b.txt")" = "$text"
@@ -132,17 +132,17 @@ test_file_with_two_hard_links() {
 
 test_own_file_is_replaced() {
   local dir
-  dir=$(folder "$saver:$saver" 755 eigen)
-  file "$saver:$group" 640 "$dir/eigen.txt" "alter Inhalt"
+  dir=$(make_folder "$saver:$saver" 755 eigen)
+  make_file "$saver:$group" 640 "$dir/eigen.txt" "alter Inhalt"
   saved "own file of a shared group in an own folder" "$dir/eigen.txt" "replaced"
   goes_on "own file in an own folder" "$dir" "eigen.txt "
 }
 
 test_read_only_mount() {
   local dir
-  dir=$(folder root:root 755 nurlesen)
+  dir=$(make_folder root:root 755 nurlesen)
   mount -t tmpfs -o size=1m,mode=755 vmf-nurlesen "$dir" && mounts+=("$dir")
-  file "$saver:$saver" 644 "$dir/eigen.txt" "alter Inhalt"
+  make_file "$saver:$saver" 644 "$dir/eigen.txt" "alter Inhalt"
   mount -o remount,ro "$dir"
   refused "own file on a read-only mount" "$dir/eigen.txt" "Cannot create file $dir/eigen.txt."
   refused "new file on a read-only mount" "$dir/neu.txt" "Cannot create file $dir/neu.txt."
@@ -151,10 +151,10 @@ test_read_only_mount() {
 
 test_fuse_mount() {
   local source dir
-  source=$(folder "$saver:$saver" 755 fuse-quelle)
-  dir=$(folder root:root 755 fuse)
-  file "$saver:$saver" 644 "$source/eigen.txt" "alter Inhalt"
-  file "$saver:$saver" 644 "$source/a.txt" "alter Inhalt"
+  source=$(make_folder "$saver:$saver" 755 fuse-quelle)
+  dir=$(make_folder root:root 755 fuse)
+  make_file "$saver:$saver" 644 "$source/eigen.txt" "alter Inhalt"
+  make_file "$saver:$saver" 644 "$source/a.txt" "alter Inhalt"
   ln "$source/a.txt" "$source/b.txt"
   bindfs "$source" "$dir" && mounts+=("$dir")
   check "FUSE: mounted" test "$(findmnt -n -o FSTYPE "$dir")" = fuse
@@ -167,9 +167,9 @@ test_fuse_mount() {
 
 test_link_planted_in_a_shared_folder() {
   local shared own
-  shared=$(folder root:root 1777 geteilt)
-  own=$(folder "$saver:$saver" 755 privat)
-  file "$saver:$saver" 644 "$own/wichtig.txt" "wichtiger Inhalt"
+  shared=$(make_folder root:root 1777 geteilt)
+  own=$(make_folder "$saver:$saver" 755 privat)
+  make_file "$saver:$saver" 644 "$own/wichtig.txt" "wichtiger Inhalt"
   setpriv --reuid="$stranger" --regid="$stranger" --clear-groups ln -s "$own/wichtig.txt" "$shared/bericht.txt"
   refused "a link that another user planted in a sticky folder" "$shared/bericht.txt" \
     "Cannot create file $shared/bericht.txt."
@@ -184,12 +184,12 @@ test_link_planted_in_a_shared_folder() {
 # and so grows the file by zeros first.
 test_full_tmpfs() {
   local dir fuse
-  dir=$(folder root:root 755 voll)
+  dir=$(make_folder root:root 755 voll)
   mount -t tmpfs -o size=1m,mode=755 vmf-voll "$dir" && mounts+=("$dir")
   chown "$saver:$saver" "$dir"
   head -c 700k /dev/zero > "$dir/fueller" && chown "$saver:$saver" "$dir/fueller"
-  file "$saver:$saver" 644 "$dir/eigen.txt" "alter Inhalt"
-  file "$saver:$saver" 644 "$dir/doppelt.txt" "alter Inhalt"
+  make_file "$saver:$saver" 644 "$dir/eigen.txt" "alter Inhalt"
+  make_file "$saver:$saver" 644 "$dir/doppelt.txt" "alter Inhalt"
   ln "$dir/doppelt.txt" "$dir/zweiter-name.txt"
   refused "full tmpfs, replacing" "$dir/eigen.txt" "Cannot write file $dir/eigen.txt: No space left on device."
   check "full tmpfs, replacing: the old text is whole" test "$(cat "$dir/eigen.txt")" = "alter Inhalt"
@@ -197,7 +197,7 @@ test_full_tmpfs() {
     "Cannot write file $dir/doppelt.txt: No space left on device; the file is unchanged."
   check "full tmpfs, in place: the old text is whole" test "$(cat "$dir/zweiter-name.txt")" = "alter Inhalt"
   goes_on "full tmpfs" "$dir" "doppelt.txt eigen.txt fueller zweiter-name.txt "
-  fuse=$(folder root:root 755 voll-fuse)
+  fuse=$(make_folder root:root 755 voll-fuse)
   bindfs "$dir" "$fuse" && mounts=("$fuse" "${mounts[@]}")
   refused "full tmpfs through FUSE, in place" "$fuse/doppelt.txt" \
     "Cannot write file $fuse/doppelt.txt: No space left on device; the file is unchanged."
