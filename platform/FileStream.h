@@ -53,8 +53,9 @@ public:
 //
 // Create mode never touches the named file until Commit, and chooses how the file is replaced
 // (the table is in FileStream.cpp): where a new file can be indistinguishable from the old one,
-// the bytes go to a new, still unnamed file beside it, which Commit moves over it in one step, so
-// that a crash leaves either text whole. Otherwise (a folder that may not be written, another
+// the bytes go to a new, still unnamed file beside it (a hidden named one where the file system
+// cannot make unnamed files), which Commit moves over it in one step, so that a crash leaves
+// either text whole. Otherwise (a folder that may not be written, another
 // user's file, several hard links, attributes that cannot be copied) Commit writes into the file
 // itself, after reserving room for the new text. Symbolic links are followed and stay as they are,
 // except a link that a stranger left in a shared sticky folder, which is refused. A stream
@@ -72,7 +73,8 @@ public:
     int Read(void* Buffer, int Count);
     int Write(const void* Buffer, int Count);
     // Create mode: puts the written bytes on disk and in place of the named file. Does nothing
-    // for a stream opened for reading.
+    // for a stream opened for reading. Writing in place, its EWriteError says whether the file is
+    // unchanged (no room for the new text) or may now be incomplete (a failure while writing).
     void Commit();
 
 private:
