@@ -14,36 +14,10 @@ if [ "$(id -u)" -eq 0 ]; then
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$work/home")
 fi
 
-# What the error box says: Ctrl+C copies it as caption, message and button between dashed lines.
-# Answers the box with Enter.
-error_box_text() {
-  local box
-  wait_window_count '^Velmora$' 2 || { echo "(no error box)"; return 1; }
-  box=$(xdotool search --onlyvisible --name '^Velmora$' | grep -vx "$main_window" | tail -n 1)
-  xdotool windowfocus --sync "$box"
-  xdotool key ctrl+c
-  sleep 0.2
-  timeout 5 xclip -o -selection clipboard | awk '/^-+$/ { line++; next } line == 2'
-  xdotool key Return
-  wait_window_count '^Velmora$' 1
-}
-
-# The editor's whole text, copied from it (a marker when nothing was copied).
-editor_text() {
-  printf '(nichts kopiert)' | xclip -selection clipboard
-  keys ctrl+a ctrl+c ctrl+End
-  sleep 0.2
-  timeout 5 xclip -o -selection clipboard
-}
-
 # Every name in the data folder with its permissions, and for files their size, inode and time of
 # change. A folder's own time changes with every file made and removed in it, so it is left out.
 snapshot() {
   (cd "$data" && find . -mindepth 1 \( -type d -printf '%p %m\n' -o -printf '%p %s %m %i %T@\n' \) | LC_ALL=C sort)
-}
-
-still_running() {
-  kill -0 "$editor_pid" 2>/dev/null && xdotool search --onlyvisible --name '^Velmora$' >/dev/null
 }
 
 # refused CASE MNEMONIC PATH MESSAGE: choosing PATH in the dialog of Datei's item (f: open,
