@@ -53,8 +53,18 @@ AnsiString TMyDocument::GetText() const
 bool TMyDocument::LoadFromFile(AnsiString FileName)
 {
     TFileStream Stream(FileName, fmOpenRead | fmShareExclusive);
-    // The views are told while the file is still held.
-    SetText(AnsiString(ReadText(Stream, FileName)));
+    const AnsiString Loaded(ReadText(Stream, FileName));
+    const AnsiString Previous = FText;
+    try {
+        // The views are told while the file is still held.
+        SetText(Loaded);
+    } catch (...) {
+        // A load happens whole or not at all: after a view failed, the document and every view
+        // go back to the previous text, so that a save writes what the window shows.
+        FText = Previous;
+        UpdateAllViewsPastFailures();
+        throw;
+    }
     return true;
 }
 

@@ -25,6 +25,9 @@ public:
     void DetachView(TView* View);
     // Tells every registered view, in the order of registration, to update itself.
     void UpdateAllViews();
+    // As UpdateAllViews, but goes on past a view that fails and lets no failure out: it brings
+    // the views back in line after a failed change, whose own failure is the one to report.
+    void UpdateAllViewsPastFailures() noexcept;
 
     virtual bool LoadFromFile(AnsiString FileName) = 0;
     virtual void New() = 0;
