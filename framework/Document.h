@@ -25,15 +25,16 @@ public:
     void DetachView(TView* View);
     // Tells every registered view, in the order of registration, to update itself.
     void UpdateAllViews();
-    // As UpdateAllViews, but goes on past a view that fails and lets no failure out: it brings
-    // the views back in line after a failed change, whose own failure is the one to report.
-    void UpdateAllViewsPastFailures() noexcept;
 
     virtual bool LoadFromFile(AnsiString FileName) = 0;
     virtual void New() = 0;
     virtual bool SaveToFile(AnsiString FileName) = 0;
 
 protected:
+    // As UpdateAllViews, but goes on past a view that fails and lets no failure out: it brings
+    // the views back in line after a failed change, whose own failure is the one to report.
+    void UpdateAllViewsPastFailures() noexcept;
+
     std::int32_t FUpdateLock = 0;  // while nonzero, no view is told
     // Created in this order and destroyed in the reverse one.
     std::unique_ptr<TCriticalSection> FDataLock;
