@@ -149,12 +149,15 @@ test_a_file_too_large_to_show_leaves_the_old_text() {
   file_dialog f "$data/riesig.txt"
   if shown=$(error_box_text); then pass "file too large to show: the box says \"$shown\""; else
     fail "file too large to show: no error box"; fi
-  # Read back through a save: copying a text of 300 MB to the clipboard, should the editor hold
+  # Read back through saves: copying a text of 300 MB to the clipboard, should the editor hold
   # one, would take longer than the test may.
+  file_dialog u "$data/gespeichert.txt"
+  check "file too large to show: a save writes the old text" \
+    test "$(cat "$data/gespeichert.txt" 2>/dev/null)" = "ALTER TEXT"
   keys ctrl+End
   type_text " und mehr"
   file_dialog u "$data/gespeichert.txt"
-  check "file too large to show: the editor keeps the old text and takes keys, and a save writes them" \
+  check "file too large to show: the editor shows the old text and takes keys" \
     test "$(cat "$data/gespeichert.txt" 2>/dev/null)" = "ALTER TEXT und mehr"
   ends_with_status_zero "after the file too large to show"
 }
