@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -53,8 +54,19 @@ AnsiString TMyDocument::GetText() const
 bool TMyDocument::LoadFromFile(AnsiString FileName)
 {
     TFileStream Stream(FileName, fmOpenRead | fmShareExclusive);
-    // The views are told while the file is still held.
-    SetText(AnsiString(ReadText(Stream, FileName)));
+    AnsiString Loaded(ReadText(Stream, FileName));
+    const AnsiString Previous = FText;
+    try {
+        // The views are told while the file is still held. The loaded text is handed over, so
+        // that taking it back frees it before the views are told again.
+        SetText(std::move(Loaded));
+    } catch (...) {
+        // A load happens whole or not at all: after a view failed, the document and every view
+        // go back to the previous text, so that a save writes what the window shows.
+        FText = Previous;
+        UpdateAllViewsPastFailures();
+        throw;
+    }
     return true;
 }
 

@@ -13,7 +13,8 @@ public:
     void SetText(AnsiString Text);
     AnsiString GetText() const;
 
-    // Reads the whole file as the new text, up to its first 0 byte.
+    // Reads the whole file as the new text, up to its first 0 byte. When it fails, the text and
+    // the views are as they were before, even when a view failed to show the new text.
     bool LoadFromFile(AnsiString FileName) override;
     void New() override;
     // Replaces the file's content with the text.

@@ -42,3 +42,21 @@ void TDocument::UpdateAllViews()
     for (int Position = 0; Position < FViews->Count(); ++Position)
         static_cast<TView*>(FViews->Items(Position))->UpdateView(this);
 }
+
+void TDocument::UpdateAllViewsPastFailures() noexcept
+{
+    if (GetUpdateLock() != 0)
+        return;
+    try {
+        TLockHold Hold(*FViewLock);
+        for (int Position = 0; Position < FViews->Count(); ++Position) {
+            try {
+                static_cast<TView*>(FViews->Items(Position))->UpdateView(this);
+            } catch (...) {
+                // This view stays as it is; the others are still told.
+            }
+        }
+    } catch (...) {
+        // Only the lock can fail here, and then no view has been told.
+    }
+}

@@ -31,6 +31,10 @@ public:
     virtual bool SaveToFile(AnsiString FileName) = 0;
 
 protected:
+    // As UpdateAllViews, but goes on past a view that fails and lets no failure out: it brings
+    // the views back in line after a failed change, whose own failure is the one to report.
+    void UpdateAllViewsPastFailures() noexcept;
+
     std::int32_t FUpdateLock = 0;  // while nonzero, no view is told
     // Created in this order and destroyed in the reverse one.
     std::unique_ptr<TCriticalSection> FDataLock;

@@ -36,32 +36,83 @@ QString Suffix(const AnsiString& DefaultExt)
     return Extension;
 }
 
-// The toolkit's dialog reads double quotes in the typed name as a list of names ("a" "b") and
-// would pick one of them; this dialog chooses one file, so a name with quotes is taken as typed.
-QString ChosenFile(const QFileDialog& Dialog)
+// A name typed with a wildcard stands for the files it matches, unless a file of that very name
+// exists. Quoted names are always taken as typed.
+bool IsPattern(const QString& Typed)
 {
-    const auto* NameEdit = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    const QString Typed = NameEdit ? NameEdit->text() : QString();
-    if (!Typed.contains(QLatin1Char('"')))
-        return Dialog.selectedFiles().first();
-    QString Path = Dialog.directory().absoluteFilePath(Typed);
-    if (!QFileInfo(Path).fileName().contains(QLatin1Char('.')) && !Dialog.defaultSuffix().isEmpty())
-        Path += QLatin1Char('.') + Dialog.defaultSuffix();
-    return Path;
+    return !Typed.contains(QLatin1Char('"')) && (Typed.contains(QLatin1Char('*')) || Typed.contains(QLatin1Char('?')));
+}
+
+// The toolkit's dialog, with the typed name read as the standard dialogs read it: a pattern shows
+// the matching files instead of ending the dialog, and the open dialog takes a name without a dot
+// as typed when such a file exists, adding the default suffix only when it does not.
+class TNameDialog : public QFileDialog {
+public:
+    explicit TNameDialog(const QStringList& Filters) : FFilters(Filters) { setNameFilters(Filters); }
+
+    // The one file chosen, once the dialog has been accepted.
+    QString ChosenFile() const;
+
+protected:
+    void accept() override;
+
+private:
+    QLineEdit* NameEdit() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+    QString TypedName() const { return NameEdit() ? NameEdit()->text() : QString(); }
+    void ShowOnly(const QString& Pattern);
+
+    QStringList FFilters;
+};
+
+void TNameDialog::accept()
+{
+    const QString Typed = TypedName();
+    if (IsPattern(Typed) && !QFileInfo::exists(directory().absoluteFilePath(Typed))) {
+        ShowOnly(Typed);
+        return;
+    }
+    QFileDialog::accept();
+}
+
+// The pattern is offered as one more entry of the file-type box, so the other filters stay a
+// click away; a folder typed before it is shown.
+void TNameDialog::ShowOnly(const QString& Typed)
+{
+    const QFileInfo Pattern(directory().absoluteFilePath(Typed));
+    setDirectory(Pattern.absolutePath());
+    setNameFilters(FFilters + QStringList{Pattern.fileName()});
+    selectNameFilter(Pattern.fileName());
+    NameEdit()->setText(Pattern.fileName());
+    NameEdit()->selectAll();
+}
+
+QString TNameDialog::ChosenFile() const
+{
+    const QString Typed = TypedName();
+    const QString Added = QLatin1Char('.') + defaultSuffix();
+    const bool WithoutDot = !defaultSuffix().isEmpty() && !QFileInfo(Typed).fileName().contains(QLatin1Char('.'));
+    // The toolkit reads double quotes as a list of names ("a" "b") and would pick one of them;
+    // this dialog chooses one file, so a name with quotes is taken as typed.
+    QString Path = Typed.contains(QLatin1Char('"')) ? directory().absoluteFilePath(Typed) : selectedFiles().first();
+    // The toolkit has added the default suffix to a name typed without a dot.
+    if (WithoutDot && Path.endsWith(Added))
+        Path.chop(Added.size());
+    if (!WithoutDot || (acceptMode() == AcceptOpen && QFileInfo::exists(Path)))
+        return Path;
+    return Path + Added;
 }
 
 }
 
 bool TFileDialog::Execute()
 {
-    QFileDialog Dialog;
+    const QStringList Filters = NameFilters(Filter);
+    TNameDialog Dialog(Filters);
     Dialog.setOption(QFileDialog::DontUseNativeDialog);
     // Any typed name is accepted and an existing file is replaced without a question.
     Dialog.setFileMode(QFileDialog::AnyFile);
     Dialog.setOption(QFileDialog::DontConfirmOverwrite);
     Dialog.setAcceptMode(FKind == OpenFile ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    const QStringList Filters = NameFilters(Filter);
-    Dialog.setNameFilters(Filters);
     if (FilterIndex >= 1 && FilterIndex <= Filters.size())
         Dialog.selectNameFilter(Filters[FilterIndex - 1]);
     Dialog.setDefaultSuffix(Suffix(DefaultExt));
@@ -69,7 +120,7 @@ bool TFileDialog::Execute()
         Dialog.selectFile(ToQString(FileName));
     if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return false;
-    const QString Chosen = ChosenFile(Dialog);
+    const QString Chosen = Dialog.ChosenFile();
     const AnsiString Name = FromQString(Chosen);
     // A character that the code page can't hold arrives as '?', and the name would stand for
     // another file: such a name can be neither opened nor created.

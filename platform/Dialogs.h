@@ -11,11 +11,14 @@ public:
 
     AnsiString FileName;
     AnsiString Filter;      // "Description|*.ext" pairs, separated by '|'
-    AnsiString DefaultExt;  // "*.txt" or "txt": added to a name typed without an extension
+    // "*.txt" or "txt": added to a name typed without an extension; the open dialog adds it only
+    // when no file of the name as typed exists.
+    AnsiString DefaultExt;
     int FilterIndex = 1;
 
-    // Runs the dialog modally; false when the user cancels. A chosen name that the code page
-    // can't hold raises EFOpenError or EFCreateError, naming it as the code page has it.
+    // Runs the dialog modally; false when the user cancels. A name typed with a wildcard shows the
+    // files it matches and leaves the dialog open. A chosen name that the code page can't hold
+    // raises EFOpenError or EFCreateError, naming it as the code page has it.
     bool Execute();
 
     void SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value) override;

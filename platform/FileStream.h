@@ -47,11 +47,19 @@ public:
 // sees them in UTF-8.
 //
 // Reading accepts regular files only, and with fmShareExclusive nobody else who asks for the file
-// exclusively can open it until this stream is gone.
+// exclusively can open it until this stream is gone. Only a lock that someone else holds refuses
+// the open: where the file system cannot lock (network file systems, for one), the file is read
+// unlocked. A file that changes while it is read raises EReadError instead of giving a mix.
 //
-// Create mode never touches the named file until Commit: the bytes go to a new file beside it,
-// which Commit moves over it in one step (through symbolic links, which stay as they are). A
-// stream destroyed without Commit leaves the file as it was and removes what it wrote.
+// Create mode never touches the named file until Commit, and chooses how the file is replaced
+// (the table is in FileStream.cpp): where a new file can be indistinguishable from the old one,
+// the bytes go to a new, still unnamed file beside it (a hidden named one where the file system
+// cannot make unnamed files), which Commit moves over it in one step, so that a crash leaves
+// either text whole. Otherwise (a folder that may not be written, another
+// user's file, several hard links, attributes that cannot be copied) Commit writes into the file
+// itself, after reserving room for the new text. Symbolic links are followed and stay as they are,
+// except a link that a stranger left in a shared sticky folder, which is refused. A stream
+// destroyed without Commit leaves the file as it was and removes what it wrote.
 class TFileStream {
 public:
     TFileStream(const AnsiString& FileName, unsigned short Mode);
@@ -65,12 +73,19 @@ public:
     int Read(void* Buffer, int Count);
     int Write(const void* Buffer, int Count);
     // Create mode: puts the written bytes on disk and in place of the named file. Does nothing
-    // for a stream opened for reading.
+    // for a stream opened for reading. Writing in place, its EWriteError says whether the file is
+    // unchanged (no room for the new text) or may now be incomplete (a failure while writing).
     void Commit();
 
 private:
     void OpenForReading(bool Exclusive);
-    void CreateBesideTarget();
+    bool ChangedSinceOpened() const;
+    void OpenForSaving();
+    bool MakeReplacement();
+    void OpenInPlace();
+    void CommitReplacement();
+    void CommitInPlace();
+    void LinkIntoPlace();
     // Closes the file and removes an uncommitted temporary.
     void Discard() noexcept;
     [[noreturn]] void RaiseReadError(const char* Reason) const;
@@ -78,7 +93,18 @@ private:
 
     AnsiString FFileName;    // as passed, for messages
     std::string FPath;       // the name as the file system spells it
-    std::string FTarget;     // create mode: the file to replace, links followed
-    std::string FTemporary;  // create mode: the new file until Commit has moved it
     int FHandle = -1;
+    // Read mode: the file's state when it was opened, to see whether it changed since.
+    std::int64_t FOpenedSize = 0;
+    std::int64_t FOpenedModified = 0;  // in nanoseconds
+    std::int64_t FOpenedChanged = 0;
+    // Create mode:
+    std::string FTarget;     // the file to replace, links followed
+    bool FTargetExists = false;
+    bool FInPlace = false;   // Commit writes into the target itself
+    std::string FPending;    // in place: the bytes that Commit writes
+    bool FSaving = false;    // created and not committed yet
+    std::string FTemporary;  // the replacement's name while it has one
+    bool FUnnamed = false;   // the replacement has no name yet (made with O_TMPFILE)
+    std::int64_t FOldSize = 0;
 };

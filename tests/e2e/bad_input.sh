@@ -14,36 +14,10 @@ if [ "$(id -u)" -eq 0 ]; then
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$work/home")
 fi
 
-# What the error box says: Ctrl+C copies it as caption, message and button between dashed lines.
-# Answers the box with Enter.
-error_box_text() {
-  local box
-  wait_window_count '^Velmora$' 2 || { echo "(no error box)"; return 1; }
-  box=$(xdotool search --onlyvisible --name '^Velmora$' | grep -vx "$main_window" | tail -n 1)
-  xdotool windowfocus --sync "$box"
-  xdotool key ctrl+c
-  sleep 0.2
-  timeout 5 xclip -o -selection clipboard | awk '/^-+$/ { line++; next } line == 2'
-  xdotool key Return
-  wait_window_count '^Velmora$' 1
-}
-
-# The editor's whole text, copied from it (a marker when nothing was copied).
-editor_text() {
-  printf '(nichts kopiert)' | xclip -selection clipboard
-  keys ctrl+a ctrl+c ctrl+End
-  sleep 0.2
-  timeout 5 xclip -o -selection clipboard
-}
-
 # Every name in the data folder with its permissions, and for files their size, inode and time of
 # change. A folder's own time changes with every file made and removed in it, so it is left out.
 snapshot() {
   (cd "$data" && find . -mindepth 1 \( -type d -printf '%p %m\n' -o -printf '%p %s %m %i %T@\n' \) | LC_ALL=C sort)
-}
-
-still_running() {
-  kill -0 "$editor_pid" 2>/dev/null && xdotool search --onlyvisible --name '^Velmora$' >/dev/null
 }
 
 # refused CASE MNEMONIC PATH MESSAGE: choosing PATH in the dialog of Datei's item (f: open,
@@ -158,6 +132,36 @@ test_a_save_failing_part_way_leaves_the_old_file() {
   ends_with_status_zero "after the failed write"
 }
 
+# Under a memory limit the editor's window cannot take a file of 300 MB: the box says why, and the
+# window, the document and a save all keep the text shown before. AddressSanitizer reserves more
+# address space than the limit allows, so its build skips this case.
+test_a_file_too_large_to_show_leaves_the_old_text() {
+  local shown
+  if ldd "$velmora" | grep -q libasan; then
+    echo "SKIP: file too large to show: AddressSanitizer cannot run under a memory limit"
+    return 0
+  fi
+  printf 'ALTER TEXT' > "$data/klein.txt"
+  yes abcdefghij | head -c 300M > "$data/riesig.txt"
+  [ ${#as_user[@]} -gt 0 ] && chown nobody:nogroup "$data/klein.txt" "$data/riesig.txt"
+  start_editor "${as_user[@]}" bash -c 'ulimit -v 1500000 && exec "$0"' || return 1
+  file_dialog f "$data/klein.txt"
+  file_dialog f "$data/riesig.txt"
+  if shown=$(error_box_text); then pass "file too large to show: the box says \"$shown\""; else
+    fail "file too large to show: no error box"; fi
+  # Read back through saves: copying a text of 300 MB to the clipboard, should the editor hold
+  # one, would take longer than the test may.
+  file_dialog u "$data/gespeichert.txt"
+  check "file too large to show: a save writes the old text" \
+    test "$(cat "$data/gespeichert.txt" 2>/dev/null)" = "ALTER TEXT"
+  keys ctrl+End
+  type_text " und mehr"
+  file_dialog u "$data/gespeichert.txt"
+  check "file too large to show: the editor shows the old text and takes keys" \
+    test "$(cat "$data/gespeichert.txt" 2>/dev/null)" = "ALTER TEXT und mehr"
+  ends_with_status_zero "after the file too large to show"
+}
+
 # The editor ends orderly after all that: under the sanitizers nothing leaked either.
 ends_with_status_zero() {
   menu d e
@@ -175,4 +179,5 @@ test_odd_names_are_saved_and_opened_as_typed
 test_a_binary_file_opens_up_to_its_first_0_byte
 ends_with_status_zero "after the bad input"
 test_a_save_failing_part_way_leaves_the_old_file
+test_a_file_too_large_to_show_leaves_the_old_text
 summary

@@ -72,10 +72,38 @@ test_beenden_ends_with_status_zero() {
   if [ "$status" = 0 ]; then pass "Beenden ends the program at once with status 0"; else fail "Beenden ends the program ($status)"; stop_editor; fi
 }
 
+# The open dialog takes an existing name without a dot as it is, and a name with a wildcard lists
+# the files it matches, leaving the dialog open for the name typed next.
+test_open_dialog_reads_names_as_typed() {
+  printf 'ohne Punkt' > "$work/README"
+  printf 'nach dem Muster' > "$work/kopie-nach-muster"
+  start_editor || return 1
+  file_dialog f "$work/README"
+  file_dialog u "$work/readme-kopie.txt"
+  check "a file named without a dot opens" test "$(cat "$work/readme-kopie.txt" 2>/dev/null)" = "ohne Punkt"
+  file_dialog f "$work/*"
+  local dialog
+  dialog=$(xdotool search --onlyvisible --name '^(Open|Öffnen)' | head -n 1)
+  check "a wildcard leaves the dialog open, with no error box" \
+    test -n "$dialog" -a "$(xdotool search --onlyvisible --name '^Velmora$' | wc -l)" -eq 1
+  if [ -n "$dialog" ]; then
+    xdotool windowfocus --sync "$dialog"
+    xdotool key ctrl+a
+    printf '%s' "$work/kopie-nach-muster" | xclip -selection clipboard
+    xdotool key ctrl+v Return
+    sleep 0.5
+    file_dialog u "$work/muster-kopie.txt"
+    check "the name typed after the wildcard opens" \
+      test "$(cat "$work/muster-kopie.txt" 2>/dev/null)" = "nach dem Muster"
+  fi
+  stop_editor
+}
+
 test_typed_text_is_saved_with_crlf
 test_every_byte_survives_open_and_save
 test_missing_file_shows_error_box
 test_statistics_window_follows_typing
 test_beenden_ends_with_status_zero
+test_open_dialog_reads_names_as_typed
 
 summary

@@ -122,3 +122,29 @@ file_dialog() {
   xdotool key Return
   sleep 0.5
 }
+
+# What the error box says: Ctrl+C copies it as caption, message and button between dashed lines.
+# Answers the box with Enter.
+error_box_text() {
+  local box
+  wait_window_count '^Velmora$' 2 || { echo "(no error box)"; return 1; }
+  box=$(xdotool search --onlyvisible --name '^Velmora$' | grep -vx "$main_window" | tail -n 1)
+  xdotool windowfocus --sync "$box"
+  xdotool key ctrl+c
+  sleep 0.2
+  timeout 5 xclip -o -selection clipboard | awk '/^-+$/ { line++; next } line == 2'
+  xdotool key Return
+  wait_window_count '^Velmora$' 1
+}
+
+# The editor's whole text, copied from it (a marker when nothing was copied).
+editor_text() {
+  printf '(nichts kopiert)' | xclip -selection clipboard
+  keys ctrl+a ctrl+c ctrl+End
+  sleep 0.2
+  timeout 5 xclip -o -selection clipboard
+}
+
+still_running() {
+  kill -0 "$editor_pid" 2>/dev/null && xdotool search --onlyvisible --name '^Velmora$' >/dev/null
+}

@@ -1,5 +1,7 @@
 // Loading and saving with real files: a text saved and loaded again is the same up to its first
-// 0 byte, under any name that the file system can hold, and no other file is ever left behind.
+// 0 byte, under any name that the file system can hold, whether the save makes a new file,
+// replaces an old one or writes into it (a file with a second hard link), and no other file is
+// ever left behind.
 // The input is a name length N, N bytes of name in the code page, then the text.
 
 #include "ByteTexts.h"
@@ -15,11 +17,20 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr std::size_t MaxNameBytes = 255;  // of a name in the file system
 
 TTempFolder& Folder()
+{
+    static TTempFolder Folder;
+    return Folder;
+}
+
+// Holds the second name of a file, apart from the names that the inputs make.
+TTempFolder& OtherFolder()
 {
     static TTempFolder Folder;
     return Folder;
@@ -39,6 +50,22 @@ std::string EntryName(std::string Name)
     Name.erase(std::remove_if(Name.begin(), Name.end(), [](char Byte) { return Byte == '/' || Byte == '\0'; }),
                Name.end());
     return Name.empty() || Name == "." || Name == ".." ? "leer" : Name;
+}
+
+// Saved over a longer old text, once replacing the file and once into it, past a second name.
+void SavedOverAnOldFile(TMyDocument& Document, const AnsiString& FileName, const std::string& Path,
+                        const std::string& Expected)
+{
+    const std::string SecondName = OtherFolder().Path("zweiter Name");
+    const std::string Old = Expected + "und noch ein alter Rest";
+    WriteFile(Path, Old);
+    Document.SaveToFile(FileName);
+    Expect(ReadFile(Path) == Expected, "replacing an old file left other bytes than the text");
+    WriteFile(Path, Old);
+    Expect(::link(Path.c_str(), SecondName.c_str()) == 0, "no second name");
+    Document.SaveToFile(FileName);
+    Expect(ReadFile(SecondName) == Expected, "writing into a file left other bytes than the text");
+    std::remove(SecondName.c_str());
 }
 
 void SavedTextLoadsTheSame(const std::string& Name, const AnsiString& Text)
@@ -61,6 +88,7 @@ void SavedTextLoadsTheSame(const std::string& Name, const AnsiString& Text)
         Loaded.LoadFromFile(FileName);
         Expect(BytesOf(Loaded.GetText()) == Expected, "loading gives another text than was saved");
         Expect(Folder().Names() == std::vector<std::string>{OnDisk}, "a file was left beside the saved one");
+        SavedOverAnOldFile(Document, FileName, Folder().Path(OnDisk), Expected);
         std::remove(Folder().Path(OnDisk).c_str());
     }
     Expect(Folder().Names().empty(), "a file was left behind");

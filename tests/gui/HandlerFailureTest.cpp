@@ -85,19 +85,56 @@ TEST_F(HandlerFailureTest, FailureOfAnyKindWhileTypingIsShownAndTheTypedTextStay
     }
 }
 
-TEST_F(HandlerFailureTest, FailureWhileLoadingIsShownAndTheLoadedTextStays)
+// A load that a view fails to show is taken back whole: the box shows that failure, and the
+// editor, the statistics window and a save all have the old text again. The failing view stands
+// between the editor and the statistics window, or behind both, and then fails once more when it
+// is handed the old text back; that second failure is not what the user is shown.
+TEST_F(HandlerFailureTest, FailureWhileLoadingIsShownAndTheOldTextComesBackEverywhere)
 {
-    QTest::keyClicks(Editor(), QStringLiteral("alt"));
+    const auto Characters = [] { return static_cast<AnsiString>(DocData_TFp->CharCount_TLp->Caption); };
     WriteFile(Folder.Path("neu.txt"), "neuer Text");
-    Failing.Fail = [] { throw Exception("Ansicht kaputt"); };
-    TErrorBoxSeen Seen;
-    AnswerFileDialog(QString::fromStdString(Folder.Path("neu.txt")), {}, [&Seen] { ExpectErrorBox(Seen); });
-    Main_TFp->ffnen1->Click();
-    ASSERT_TRUE(Seen.Shown);
-    EXPECT_EQ(Seen.Text, QStringLiteral("Ansicht kaputt."));
-    EXPECT_EQ(DocumentText(), AnsiString("neuer Text"));
-    EXPECT_EQ(EditorText(), AnsiString("neuer Text"));
-    ExpectTheEditorGoesOn("neuer Text");
+    QTest::keyClicks(Editor(), QStringLiteral("alt"));
+    Main_TFp->DokumentEigenschaften1->Click();
+    ASSERT_TRUE(DocData_TFp->Visible());
+    const struct {
+        const char* Where;
+        bool BehindTheStatistics;
+        std::function<void()> FailOnNew;
+        std::function<void()> FailOnOld;
+        QString Shown;
+    } Cases[] = {
+        {"before the statistics window", false, [] { throw Exception("Ansicht kaputt"); }, nullptr,
+         QStringLiteral("Ansicht kaputt.")},
+        {"behind the statistics window", true, [] { throw std::bad_alloc(); },
+         [] { throw Exception("Wieder kaputt"); }, QStringLiteral("Out of memory.")},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Where);
+        if (Case.BehindTheStatistics) {
+            Document_TMDp->DetachView(&Failing);
+            Document_TMDp->AttachView(&Failing);
+        }
+        Failing.Fail = [&Case] {
+            const auto& Fail = Document_TMDp->GetText() == "alt" ? Case.FailOnOld : Case.FailOnNew;
+            if (Fail)
+                Fail();
+        };
+        TErrorBoxSeen Seen;
+        AnswerFileDialog(QString::fromStdString(Folder.Path("neu.txt")), {}, [&Seen] { ExpectErrorBox(Seen); });
+        Main_TFp->ffnen1->Click();
+        ASSERT_TRUE(Seen.Shown);
+        EXPECT_EQ(Seen.Text, Case.Shown);
+        EXPECT_EQ(DocumentText(), AnsiString("alt"));
+        EXPECT_EQ(EditorText(), AnsiString("alt"));
+        EXPECT_EQ(Characters(), Format("Anzahl Zeichen:\t%d", 3));
+
+        const std::string Saved = Folder.Path("gespeichert.txt");
+        AnswerFileDialog(QString::fromStdString(Saved));
+        Main_TFp->Speichernunter1->Click();
+        EXPECT_EQ(ReadFile(Saved), "alt");
+    }
+    ExpectTheEditorGoesOn("alt");
+    EXPECT_EQ(Characters(), Format("Anzahl Zeichen:\t%d", 4));
 }
 
 TEST_F(HandlerFailureTest, ViewsBehindAFailingOneMissOnlyThatPassAndTheStatisticsWindowStays)

@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -124,6 +127,149 @@ TEST_F(MainWindowTest, ANameTypedWithoutExtensionGetsTxt)
     QTest::keyClicks(Editor(), QStringLiteral("x"));
     SaveAs(Folder.Path("ohne"));
     EXPECT_EQ(ReadFile(Folder.Path("ohne.txt")), "x");
+}
+
+// Names typed into the dialogs in the shown folder, as a user types them: without a folder.
+class FileDialogTest : public MainWindowTest {
+protected:
+    void Choose(TMenuItem* Item, const QString& Typed)
+    {
+        AnswerFileDialog(Typed, [this](QFileDialog* Dialog) { ShowTheFolder(Dialog); });
+        Item->Click();
+    }
+
+    // Shows the test's folder, with the focus in the name field as when a user types: without it
+    // the dialog writes the name of a file it selects in its list into the field.
+    QLineEdit* ShowTheFolder(QFileDialog* Dialog)
+    {
+        Dialog->setDirectory(QString::fromStdString(Folder.Path()));
+        auto* NameEdit = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        Dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Dialog));
+        NameEdit->setFocus();
+        return NameEdit;
+    }
+
+    // The names the dialog's list offers, once it has read the folder and they are the expected
+    // ones, or after two seconds.
+    static QStringList OfferedNames(QFileDialog* Dialog, const QStringList& Expected)
+    {
+        auto* List = Dialog->findChild<QListView*>(QStringLiteral("listView"));
+        QStringList Names;
+        for (int Waited = 0; Waited < 2000 && Names != Expected; Waited += 20) {
+            ProcessEvents(20);
+            Names.clear();
+            for (int Row = 0; Row < List->model()->rowCount(List->rootIndex()); ++Row) {
+                const QModelIndex Item = List->model()->index(Row, 0, List->rootIndex());
+                if (!List->isRowHidden(Row) && (Item.flags() & Qt::ItemIsEnabled))
+                    Names << Item.data().toString();
+            }
+            Names.sort();
+        }
+        return Names;
+    }
+};
+
+TEST_F(FileDialogTest, OpenTakesAnExistingNameWithoutADotAsTypedAndSaveAddsTxt)
+{
+    WriteFile(Folder.Path("README"), "ohne Punkt");
+    WriteFile(Folder.Path("notiz.txt"), "nur mit Endung");
+    WriteFile(Folder.Path("beide"), "beide ohne");
+    WriteFile(Folder.Path("beide.txt"), "beide mit");
+    WriteFile(Folder.Path("\"zitat\""), "in Anf\xfchrungszeichen");
+    const struct {
+        const char* Typed;
+        const char* Opens;
+    } Opened[] = {
+        {"README", "ohne Punkt"},
+        {"notiz", "nur mit Endung"},
+        {"beide", "beide ohne"},
+        {"beide.txt", "beide mit"},
+        {"\"zitat\"", "in Anf\xfchrungszeichen"},
+    };
+    for (const auto& Case : Opened) {
+        SCOPED_TRACE(Case.Typed);
+        Document_TMDp->SetText("vorher");
+        Choose(Main_TFp->ffnen1, QString::fromLatin1(Case.Typed));
+        EXPECT_STREQ(DocumentText().c_str(), Case.Opens);
+    }
+
+    Document_TMDp->SetText("neu");
+    Choose(Main_TFp->Speichernunter1, QStringLiteral("README"));
+    EXPECT_EQ(ReadFile(Folder.Path("README.txt")), "neu");
+    EXPECT_EQ(ReadFile(Folder.Path("README")), "ohne Punkt");
+}
+
+// The dialog stays open with only the matching files listed; the name typed next opens a file.
+TEST_F(FileDialogTest, AWildcardListsTheMatchingFilesInsteadOfEndingTheDialog)
+{
+    std::filesystem::create_directory(Folder.Path("unter"));
+    for (const char* Name : {"README", "a.txt", "b.md", "unter/c.md", "unter/d.txt"})
+        WriteFile(Folder.Path(Name), Name);
+    const struct {
+        const char* Typed;
+        QStringList Listed;
+        const char* ThenTyped;
+        const char* Opens;
+    } Cases[] = {
+        {"*", {"README", "a.txt", "b.md", "unter"}, "README", "README"},
+        {"*.md", {"b.md", "unter"}, "b.md", "b.md"},  // folders stay listed, to go into them
+        {"?.txt", {"a.txt", "unter"}, "a", "a.txt"},
+        {"unter/*.md", {"c.md"}, "c.md", "unter/c.md"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Typed);
+        bool StillOpen = false;
+        QStringList Listed;
+        QString Filter;
+        TErrorBoxSeen Seen;
+        WhenModalAppears([&](QWidget* Modal) {
+            auto* Dialog = qobject_cast<QFileDialog*>(Modal);
+            ASSERT_NE(Dialog, nullptr);
+            QLineEdit* NameEdit = ShowTheFolder(Dialog);
+            NameEdit->setText(QString::fromLatin1(Case.Typed));
+            QTest::keyClick(NameEdit, Qt::Key_Return);
+            StillOpen = Dialog->isVisible();
+            if (!StillOpen) {
+                ExpectErrorBox(Seen);  // the pattern was taken for a file
+                return;
+            }
+            Listed = OfferedNames(Dialog, Case.Listed);
+            Filter = Dialog->selectedNameFilter();
+            NameEdit->setText(QString::fromLatin1(Case.ThenTyped));
+            QTest::keyClick(NameEdit, Qt::Key_Return);
+        });
+        Main_TFp->ffnen1->Click();
+        EXPECT_TRUE(StillOpen);
+        EXPECT_FALSE(Seen.Shown) << Seen.Text.toStdString();
+        EXPECT_EQ(Listed.join(QStringLiteral(", ")).toStdString(), Case.Listed.join(QStringLiteral(", ")).toStdString());
+        EXPECT_EQ(Filter, QFileInfo(QString::fromLatin1(Case.Typed)).fileName());
+        EXPECT_EQ(DocumentText(), AnsiString(Case.Opens));
+    }
+}
+
+TEST_F(FileDialogTest, AWildcardInTheSaveDialogListsFilesAndWritesNothing)
+{
+    WriteFile(Folder.Path("a.txt"), "a");
+    WriteFile(Folder.Path("b.md"), "b");
+    QTest::keyClicks(Editor(), QStringLiteral("x"));
+    bool StillOpen = false;
+    QStringList Listed;
+    WhenModalAppears([&](QWidget* Modal) {
+        auto* Dialog = qobject_cast<QFileDialog*>(Modal);
+        ASSERT_NE(Dialog, nullptr);
+        QLineEdit* NameEdit = ShowTheFolder(Dialog);
+        NameEdit->setText(QStringLiteral("*"));
+        QTest::keyClick(NameEdit, Qt::Key_Return);
+        StillOpen = Dialog->isVisible();
+        if (StillOpen)
+            Listed = OfferedNames(Dialog, {QStringLiteral("a.txt"), QStringLiteral("b.md")});
+        Dialog->reject();
+    });
+    Main_TFp->Speichernunter1->Click();
+    EXPECT_TRUE(StillOpen);
+    EXPECT_EQ(Listed.join(QStringLiteral(", ")).toStdString(), "a.txt, b.md");
+    EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"a.txt", "b.md"}));
 }
 
 TEST_F(MainWindowTest, CancelledDialogsChangeNothing)

@@ -1,14 +1,47 @@
 #include "FileStream.h"
 
 #include "FileFixtures.h"
+#include "Mydocument.h"
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
+
+// The lock call that opening makes, with a failure that a test chooses: file systems without locks
+// (or NFS, which refuses a lock on a file opened for reading) cannot be had here for real.
+namespace {
+std::atomic<int> FailingLockError{0};
+}
+
+extern "C" int flock(int Handle, int Operation)
+{
+    if (const int Error = FailingLockError.load()) {
+        errno = Error;
+        return -1;
+    }
+    static const auto Real = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
+    return Real(Handle, Operation);
+}
 
 namespace {
 
@@ -43,6 +76,19 @@ std::string CreateErrorOf(const std::string& FileName)
     try {
         TFileStream Stream(FileName.c_str(), fmCreate);
     } catch (const EFCreateError& Error) {
+        return Error.Message.c_str();
+    }
+    return "";
+}
+
+// What saving Text as Name says: "" when it saved, else the message it raised.
+std::string SaveMessage(const std::string& Name, const std::string& Text)
+{
+    try {
+        TFileStream Stream(Name.c_str(), fmCreate);
+        WriteAll(Stream, Text);
+        Stream.Commit();
+    } catch (const Exception& Error) {
         return Error.Message.c_str();
     }
     return "";
@@ -254,18 +300,554 @@ TEST_F(FileStreamTest, NameOfAFolderOrFifoIsRefusedWithCreateError)
     EXPECT_EQ(Folder.Names("folder"), Names{});
 }
 
-// The file itself may be writable: replacing it needs the right to write its folder.
-TEST_F(FileStreamTest, FolderWithoutWriteAccessIsRefusedWithCreateError)
+// The kernel would not take any of these names for a file.
+TEST_F(FileStreamTest, NamesThatCannotStandForAFileAreRefusedWithCreateError)
 {
-    ASSERT_EQ(::mkdir(Folder.Path("locked").c_str(), 0755), 0);
-    const std::string Name = Folder.Path("locked/a.txt");
-    WriteFile(Name, "old");
-    ASSERT_EQ(::chmod(Name.c_str(), 0666), 0);
-    ASSERT_EQ(::chmod(Folder.Path("locked").c_str(), 0555), 0);
-    ASSERT_EQ(::chmod(Folder.Path().c_str(), 0755), 0);
-    const int Result = ExitCodeWithoutPrivileges([&] { return CreateErrorOf(Name) == "Cannot create file " + Name ? 0 : 1; });
-    EXPECT_EQ(Result, 0);
-    EXPECT_EQ(ReadFile(Name), "old");
-    EXPECT_EQ(Folder.Names("locked"), Names{"a.txt"});
-    ::chmod(Folder.Path("locked").c_str(), 0755);  // so that the folder can be cleared
+    ASSERT_EQ(::mkdir(Folder.Path("folder").c_str(), 0755), 0);
+    WriteFile(Folder.Path("a.txt"), "old");
+    ASSERT_EQ(::symlink("a.txt/", Folder.Path("slash").c_str()), 0);
+    for (const char* Name : {"a.txt/", "a.txt/.", "a.txt/../a.txt", "new.txt/", "folder/.", "folder/..", "slash"}) {
+        EXPECT_EQ(CreateErrorOf(Folder.Path(Name)), "Cannot create file " + Folder.Path(Name));
+        EXPECT_EQ(ReadFile(Folder.Path("a.txt")), "old");
+        EXPECT_EQ(Folder.Names(), (Names{"a.txt", "folder", "slash"}));
+    }
+}
+
+// Relative names and "." and ".." are taken as the kernel takes them.
+TEST_F(FileStreamTest, RelativeNamesAreSavedBesideTheWorkingFolder)
+{
+    ASSERT_EQ(::mkdir(Folder.Path("sub").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(Folder.Path("sub").c_str(), Folder.Path("link").c_str()), 0);
+    char Saved[4096];
+    ASSERT_NE(::getcwd(Saved, sizeof Saved), nullptr);
+    ASSERT_EQ(::chdir(Folder.Path("sub").c_str()), 0);
+    const std::string Messages[] = {SaveMessage("a.txt", "eins"), SaveMessage("./../link/./b.txt", "zwei"),
+                                    SaveMessage("../sub/../c.txt", "drei")};
+    ASSERT_EQ(::chdir(Saved), 0);
+    for (const std::string& Message : Messages)
+        EXPECT_EQ(Message, "");
+    EXPECT_EQ(ReadFile(Folder.Path("sub/a.txt")), "eins");
+    EXPECT_EQ(ReadFile(Folder.Path("sub/b.txt")), "zwei");
+    EXPECT_EQ(ReadFile(Folder.Path("c.txt")), "drei");
+}
+
+TEST_F(FileStreamTest, OnlyALockHeldByAnotherRefusesTheOpen)
+{
+    const std::string Name = Folder.Path("a.txt");
+    WriteFile(Name, "text");
+    struct TCase {
+        const char* Why;
+        int Error;
+        bool Opens;
+    };
+    const TCase Cases[] = {
+        {"NFS wants write access for an exclusive lock", EBADF, true},
+        {"the server has no locks left", ENOLCK, true},
+        {"the file system has no locks", EOPNOTSUPP, true},
+        {"the file system rejects the request", EINVAL, true},
+        {"another process holds the lock", EWOULDBLOCK, false},
+    };
+    for (const TCase& Case : Cases) {
+        FailingLockError = Case.Error;
+        std::string Text;
+        std::string Message;
+        try {
+            TFileStream Stream(Name.c_str(), fmOpenRead | fmShareExclusive);
+            Text = ReadAll(Stream);
+        } catch (const EFOpenError& Error) {
+            Message = Error.Message.c_str();
+        }
+        FailingLockError = 0;
+        EXPECT_EQ(Text, Case.Opens ? "text" : "") << Case.Why;
+        EXPECT_EQ(Message, Case.Opens ? "" : "Cannot open file " + Name) << Case.Why;
+    }
+}
+
+// Two users and a group of their own, known to the kernel by number only.
+namespace {
+
+struct TIds {
+    uid_t User;
+    gid_t Group;
+    std::vector<gid_t> Groups;
+};
+
+constexpr uid_t SelfId = 61001;
+constexpr uid_t ColleagueId = 61002;
+constexpr gid_t SharedGroup = 61010;
+const TIds Root{0, 0, {}};
+const TIds Self{SelfId, SelfId, {SelfId, SharedGroup}};
+const TIds Colleague{ColleagueId, ColleagueId, {ColleagueId, SharedGroup}};
+
+// What Body returns when run in a child process with the given ids.
+std::string OutputAs(const TIds& Ids, const std::function<std::string()>& Body)
+{
+    int Pipe[2];
+    if (::pipe(Pipe) != 0)
+        return "(no pipe)";
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+        ::close(Pipe[0]);
+        std::string Out = "(the ids were not taken)";
+        if (::setgroups(Ids.Groups.size(), Ids.Groups.data()) == 0
+            && ::setresgid(Ids.Group, Ids.Group, Ids.Group) == 0 && ::setresuid(Ids.User, Ids.User, Ids.User) == 0)
+            Out = Body();
+        const bool Sent = ::write(Pipe[1], Out.data(), Out.size()) == static_cast<ssize_t>(Out.size());
+        ::_exit(Sent ? 0 : 1);
+    }
+    ::close(Pipe[1]);
+    std::string Out;
+    char Buffer[256];
+    ssize_t Got = 0;
+    while ((Got = ::read(Pipe[0], Buffer, sizeof Buffer)) > 0)
+        Out.append(Buffer, static_cast<size_t>(Got));
+    ::close(Pipe[0]);
+    int Status = 0;
+    if (Child < 0 || ::waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+        return "(the child failed)";
+    return Out;
+}
+
+std::string SaveAs(const TIds& Ids, const std::string& Name, const std::string& Text)
+{
+    return OutputAs(Ids, [&] { return SaveMessage(Name, Text); });
+}
+
+using Attributes = std::map<std::string, std::string>;
+
+Attributes AttributesOf(const std::string& Path)
+{
+    Attributes Result;
+    char Names[4096];
+    const ssize_t Length = ::llistxattr(Path.c_str(), Names, sizeof Names);
+    for (ssize_t Start = 0; Start < Length; Start += static_cast<ssize_t>(std::strlen(Names + Start)) + 1) {
+        char Value[4096];
+        const ssize_t Size = ::lgetxattr(Path.c_str(), Names + Start, Value, sizeof Value);
+        Result[Names + Start] = std::string(Value, static_cast<size_t>(std::max<ssize_t>(Size, 0)));
+    }
+    return Result;
+}
+
+// Everything that tells a file from another one that holds the same bytes.
+struct TFileState {
+    std::string Bytes;
+    ino_t Inode = 0;
+    uid_t Owner = 0;
+    gid_t Group = 0;
+    mode_t Mode = 0;
+    nlink_t Links = 0;
+    Attributes Extended;
+};
+
+TFileState StateOf(const std::string& Path)
+{
+    struct stat Info {};
+    if (::stat(Path.c_str(), &Info) != 0)
+        throw std::runtime_error("cannot stat " + Path);
+    return {ReadFile(Path), Info.st_ino, Info.st_uid, Info.st_gid, Info.st_mode & 07777, Info.st_nlink,
+            AttributesOf(Path)};
+}
+
+void MakeFile(const std::string& Path, uid_t Owner, gid_t Group, mode_t Mode, const std::string& Bytes = "old")
+{
+    WriteFile(Path, Bytes);
+    if (::chown(Path.c_str(), Owner, Group) != 0 || ::chmod(Path.c_str(), Mode) != 0)
+        throw std::runtime_error("cannot prepare " + Path);
+}
+
+void MakeFolder(const std::string& Path, uid_t Owner, gid_t Group, mode_t Mode)
+{
+    if (::mkdir(Path.c_str(), 0700) != 0 || ::chown(Path.c_str(), Owner, Group) != 0
+        || ::chmod(Path.c_str(), Mode) != 0)
+        throw std::runtime_error("cannot prepare " + Path);
+}
+
+// A POSIX ACL as the kernel keeps it in an extended attribute: the owner may read and write, one
+// more user and the group may read.
+std::string AclGivingReadTo(uid_t User)
+{
+    struct Entry {
+        std::uint16_t Tag, Permissions;
+        std::uint32_t Id;
+    };
+    constexpr std::uint32_t NoId = ~0u;
+    const Entry Entries[] = {{0x01, 6, NoId}, {0x02, 4, User}, {0x04, 4, NoId}, {0x10, 4, NoId}, {0x20, 0, NoId}};
+    const std::uint32_t Version = 2;
+    std::string Value(reinterpret_cast<const char*>(&Version), sizeof Version);
+    for (const Entry& Each : Entries)
+        Value.append(reinterpret_cast<const char*>(&Each), sizeof Each);
+    return Value;
+}
+
+void SetAttribute(const std::string& Path, const char* Name, const std::string& Value)
+{
+    if (::lsetxattr(Path.c_str(), Name, Value.data(), Value.size(), 0) != 0)
+        throw std::runtime_error(std::string("cannot set ") + Name + " on " + Path + ": " + std::strerror(errno));
+}
+
+enum class TWay { Refused, Replaced, InPlace };
+
+}  // namespace
+
+class FileStreamAsUsersTest : public FileStreamTest {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "switching users takes root";
+        ASSERT_EQ(::chmod(Folder.Path().c_str(), 0755), 0);
+    }
+};
+
+// Every kind of target, saved by the users it concerns: a replacement is a new file that keeps
+// all the old one had; a save in place keeps the file itself; a refusal changes nothing.
+TEST_F(FileStreamAsUsersTest, EachKindOfTargetIsSavedTheWayThatLosesNothing)
+{
+    using Prepare = std::function<void(const std::string& Folder, const std::string& File)>;
+    struct TCase {
+        const char* What;
+        const TIds& Saver;
+        Prepare Make;
+        TWay Way;
+        bool NeedsUserAttributes = false;
+    };
+    const TCase Cases[] = {
+        {"no file, in a folder the user may not write", Self,
+         [](auto& D, auto&) { MakeFolder(D, 0, 0, 0755); }, TWay::Refused},
+        {"no file, in the user's folder", Self, [](auto& D, auto&) { MakeFolder(D, SelfId, SelfId, 0755); },
+         TWay::Replaced},
+        {"own file in own folder", Self,
+         [](auto& D, auto& F) { MakeFolder(D, SelfId, SelfId, 0755), MakeFile(F, SelfId, SelfId, 0640); },
+         TWay::Replaced},
+        {"someone else's file the user may not write", Self,
+         [](auto& D, auto& F) { MakeFolder(D, SelfId, SelfId, 0755), MakeFile(F, 0, 0, 0644); }, TWay::Refused},
+        {"own file that nobody may write", Self,
+         [](auto& D, auto& F) { MakeFolder(D, SelfId, SelfId, 0755), MakeFile(F, SelfId, SelfId, 0444); },
+         TWay::Refused},
+        {"a file that nobody may write, saved by root", Root,
+         [](auto& D, auto& F) { MakeFolder(D, 0, 0, 0755), MakeFile(F, 0, 0, 0444); }, TWay::Refused},
+        {"own file in a folder the user may not write", Self,
+         [](auto& D, auto& F) { MakeFolder(D, 0, 0, 0755), MakeFile(F, SelfId, SelfId, 0644); }, TWay::InPlace},
+        {"a colleague's group-writable file in a sticky folder", Self,
+         [](auto& D, auto& F) { MakeFolder(D, 0, 0, 01777), MakeFile(F, ColleagueId, SharedGroup, 0664); },
+         TWay::InPlace},
+        {"own file in someone else's sticky folder", Self,
+         [](auto& D, auto& F) { MakeFolder(D, 0, 0, 01777), MakeFile(F, SelfId, SelfId, 0644); },
+         TWay::Replaced},
+        {"a colleague's group-writable file in a shared folder", Self,
+         [](auto& D, auto& F) { MakeFolder(D, 0, SharedGroup, 02775), MakeFile(F, ColleagueId, SharedGroup, 0664); },
+         TWay::InPlace},
+        {"own file of a group the user is not in", Self,
+         [](auto& D, auto& F) { MakeFolder(D, SelfId, SelfId, 0755), MakeFile(F, SelfId, ColleagueId, 0644); },
+         TWay::InPlace},
+        {"own file of a group the user is in besides the own one", Self,
+         [](auto& D, auto& F) { MakeFolder(D, SelfId, SelfId, 0755), MakeFile(F, SelfId, SharedGroup, 02660); },
+         TWay::Replaced},
+        {"own file with a second hard link", Self,
+         [](auto& D, auto& F) {
+             MakeFolder(D, SelfId, SelfId, 0755), MakeFile(F, SelfId, SelfId, 0644);
+             ASSERT_EQ(::link(F.c_str(), (D + "/b.txt").c_str()), 0);
+         },
+         TWay::InPlace},
+        {"own file with an ACL and an attribute of the user's", Self,
+         [](auto& D, auto& F) {
+             MakeFolder(D, SelfId, SelfId, 0755), MakeFile(F, SelfId, SelfId, 0640);
+             SetAttribute(F, "system.posix_acl_access", AclGivingReadTo(ColleagueId));
+             SetAttribute(F, "user.herkunft", "Archiv");
+         },
+         TWay::Replaced, true},
+        {"own file without ACL in a folder that gives new files one", Self,
+         [](auto& D, auto& F) {
+             MakeFolder(D, SelfId, SelfId, 0755), MakeFile(F, SelfId, SelfId, 0640);
+             SetAttribute(D, "system.posix_acl_default", AclGivingReadTo(ColleagueId));
+         },
+         TWay::Replaced},
+        {"own write-only file whose attribute the user may not read", Self,
+         [](auto& D, auto& F) {
+             MakeFolder(D, SelfId, SelfId, 0755), MakeFile(F, SelfId, SelfId, 0600);
+             SetAttribute(F, "user.herkunft", "Archiv");
+             ASSERT_EQ(::chmod(F.c_str(), 0200), 0);
+         },
+         TWay::InPlace, true},
+        {"a colleague's file, saved by root", Root,
+         [](auto& D, auto& F) { MakeFolder(D, 0, 0, 0755), MakeFile(F, ColleagueId, SharedGroup, 0640); },
+         TWay::Replaced},
+        {"a colleague's file in a sticky folder, saved by root", Root,
+         [](auto& D, auto& F) { MakeFolder(D, 0, 0, 01777), MakeFile(F, ColleagueId, ColleagueId, 0644); },
+         TWay::InPlace},
+    };
+    WriteFile(Folder.Path("probe"), "");
+    const bool UserAttributes = ::setxattr(Folder.Path("probe").c_str(), "user.probe", "1", 1, 0) == 0;
+    std::remove(Folder.Path("probe").c_str());
+    int Number = 0;
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        if (Case.NeedsUserAttributes && !UserAttributes) {
+            std::cout << "skipped, the file system has no user attributes: " << Case.What << "\n";
+            continue;
+        }
+        const std::string Sub = "case" + std::to_string(++Number);
+        const std::string Dir = Folder.Path(Sub);
+        const std::string File = Dir + "/a.txt";
+        Case.Make(Dir, File);
+        const bool Existed = ::access(File.c_str(), F_OK) == 0;
+        const TFileState Before = Existed ? StateOf(File) : TFileState{};
+        const auto NamesBefore = Folder.Names(Sub);
+        const std::string Message = SaveAs(Case.Saver, File, "neuer Text");
+        if (Case.Way == TWay::Refused) {
+            EXPECT_EQ(Message, "Cannot create file " + File);
+            EXPECT_EQ(Folder.Names(Sub), NamesBefore);
+            if (Existed) {
+                const TFileState After = StateOf(File);
+                EXPECT_EQ(After.Bytes, Before.Bytes);
+                EXPECT_EQ(After.Inode, Before.Inode);
+            }
+            continue;
+        }
+        EXPECT_EQ(Message, "");
+        const TFileState After = StateOf(File);
+        EXPECT_EQ(After.Bytes, "neuer Text");
+        if (!Existed) {
+            EXPECT_EQ(Folder.Names(Sub), Names{"a.txt"});
+            continue;
+        }
+        EXPECT_EQ(Folder.Names(Sub), NamesBefore);
+        EXPECT_EQ(After.Inode != Before.Inode, Case.Way == TWay::Replaced);
+        EXPECT_EQ(After.Owner, Before.Owner);
+        EXPECT_EQ(After.Group, Before.Group);
+        EXPECT_EQ(After.Mode, Before.Mode) << std::oct << After.Mode << " " << Before.Mode;
+        EXPECT_EQ(After.Links, Before.Links);
+        EXPECT_EQ(After.Extended, Before.Extended);
+    }
+}
+
+// A link that a stranger put in a shared sticky folder (like /tmp) could lead a save to any file
+// the saver may write; the kernel refuses to follow it, and so does saving, for root too.
+TEST_F(FileStreamAsUsersTest, LinkThatAStrangerPutInASharedStickyFolderIsNotFollowed)
+{
+    struct TCase {
+        const char* What;
+        uid_t LinkOwner;
+        uid_t FolderOwner;
+        const TIds& Saver;
+        const char* SavedName;  // in the shared folder
+        bool Followed;
+    };
+    const TCase Cases[] = {
+        {"a stranger's link to the saver's file", ColleagueId, 0, Self, "bericht.txt", false},
+        {"a stranger's link, saved by root", ColleagueId, 0, Root, "bericht.txt", false},
+        {"a stranger's link to the saver's folder, on the way", ColleagueId, 0, Self, "ablage/eigen.txt", false},
+        {"the saver's own link", SelfId, 0, Self, "bericht.txt", true},
+        {"a link of the folder's owner", 0, 0, Self, "bericht.txt", true},
+        {"a link of the owner of the folder, who is not root", ColleagueId, ColleagueId, Self, "bericht.txt", true},
+    };
+    int Number = 0;
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        const std::string Sub = "case" + std::to_string(++Number);
+        const std::string Dir = Folder.Path(Sub);
+        MakeFolder(Dir, 0, 0, 0755);
+        MakeFolder(Dir + "/eigen", SelfId, SelfId, 0755);
+        MakeFile(Dir + "/eigen/eigen.txt", SelfId, SelfId, 0644, "eigener Text");
+        MakeFolder(Dir + "/geteilt", Case.FolderOwner, Case.FolderOwner, 01777);
+        for (const auto& [Link, Target] : {std::pair{"bericht.txt", "../eigen/eigen.txt"}, std::pair{"ablage", "../eigen"}}) {
+            const std::string Path = Dir + "/geteilt/" + Link;
+            ASSERT_EQ(::symlink(Target, Path.c_str()), 0);
+            ASSERT_EQ(::lchown(Path.c_str(), Case.LinkOwner, Case.LinkOwner), 0);
+        }
+        const std::string Name = Dir + "/geteilt/" + Case.SavedName;
+        const std::string Message = SaveAs(Case.Saver, Name, "untergeschoben");
+        EXPECT_EQ(Message, Case.Followed ? "" : "Cannot create file " + Name);
+        EXPECT_EQ(ReadFile(Dir + "/eigen/eigen.txt"), Case.Followed ? "untergeschoben" : "eigener Text");
+        EXPECT_EQ(Folder.Names(Sub + "/eigen"), Names{"eigen.txt"});
+        EXPECT_EQ(Folder.Names(Sub + "/geteilt"), (Names{"ablage", "bericht.txt"}));
+        char Target[64] = {};
+        EXPECT_GT(::readlink((Dir + "/geteilt/bericht.txt").c_str(), Target, sizeof Target - 1), 0);
+    }
+}
+
+namespace {
+
+// Sets or clears an inode flag such as FS_APPEND_FL; false where the file system has none.
+bool SetInodeFlag(const std::string& Path, int Flag, bool On)
+{
+    const int Handle = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    int Flags = 0;
+    const bool Done = Handle >= 0 && ::ioctl(Handle, FS_IOC_GETFLAGS, &Flags) == 0
+                      && (Flags = On ? Flags | Flag : Flags & ~Flag, ::ioctl(Handle, FS_IOC_SETFLAGS, &Flags) == 0);
+    if (Handle >= 0)
+        ::close(Handle);
+    return Done;
+}
+
+}  // namespace
+
+// Neither can be emptied, by root neither.
+TEST_F(FileStreamTest, AppendOnlyAndImmutableFilesAreRefusedWithCreateError)
+{
+    for (const int Flag : {FS_APPEND_FL, FS_IMMUTABLE_FL}) {
+        const std::string Name = Folder.Path("a.txt");
+        WriteFile(Name, "alt");
+        if (!SetInodeFlag(Name, Flag, true))
+            GTEST_SKIP() << "no inode flags here, or no right to set them";
+        const std::string Message = CreateErrorOf(Name);
+        SetInodeFlag(Name, Flag, false);
+        EXPECT_EQ(Message, "Cannot create file " + Name) << std::hex << Flag;
+        EXPECT_EQ(ReadFile(Name), "alt");
+        EXPECT_EQ(Folder.Names(), Names{"a.txt"});
+    }
+}
+
+// Saving in place reserves the room for the new text first: a save that cannot get it leaves the
+// old text whole and says so.
+TEST_F(FileStreamTest, SaveInPlaceThatCannotGetItsRoomLeavesTheFileUnchanged)
+{
+    const std::string Name = Folder.Path("a.txt");
+    WriteFile(Name, "alter Inhalt");
+    ASSERT_EQ(::link(Name.c_str(), Folder.Path("b.txt").c_str()), 0);
+    std::string Message;
+    {
+        TFileSizeLimit Limit(100);
+        Message = SaveMessage(Name, std::string(1000, 'x'));
+    }
+    EXPECT_EQ(Message, "Cannot write file " + Name + ": " + std::strerror(EFBIG) + "; the file is unchanged");
+    EXPECT_EQ(ReadFile(Name), "alter Inhalt");
+    EXPECT_EQ(Folder.Names(), (Names{"a.txt", "b.txt"}));
+}
+
+TEST_F(FileStreamTest, SaveInPlaceThatIsDroppedWithoutCommitLeavesTheFileUnchanged)
+{
+    const std::string Name = Folder.Path("a.txt");
+    WriteFile(Name, "alter Inhalt");
+    ASSERT_EQ(::link(Name.c_str(), Folder.Path("b.txt").c_str()), 0);
+    {
+        TFileStream Stream(Name.c_str(), fmCreate);
+        WriteAll(Stream, "neu");
+    }
+    EXPECT_EQ(ReadFile(Name), "alter Inhalt");
+}
+
+// A save killed at any moment: the file holds the whole old or the whole new text, and the folder
+// holds nothing else, but for the one instant between linking the finished file under a name of
+// its own and renaming it over the target, when that name is left holding the whole new text.
+// The text is written in pieces with pauses between them, as a slow disk would take it, so that
+// most kills come while it is written.
+TEST_F(FileStreamTest, SaveKilledAtAnyMomentLeavesOneWholeTextAndNoStrayFile)
+{
+    const int Probe = ::open(Folder.Path().c_str(), O_TMPFILE | O_RDWR, 0600);
+    if (Probe < 0)
+        GTEST_SKIP() << "this file system makes no unnamed files";
+    ::close(Probe);
+    const std::string Name = Folder.Path("a.txt");
+    const std::string Old(1 << 20, 'o');
+    const std::string Piece(16 << 10, 'n');
+    constexpr int Pieces = 100;
+    std::string New;
+    for (int Each = 0; Each < Pieces; ++Each)
+        New += Piece;
+    const auto Save = [&] {
+        const pid_t Child = ::fork();
+        if (Child == 0) {
+            TFileStream Stream(Name.c_str(), fmCreate);
+            for (int Each = 0; Each < Pieces; ++Each) {
+                WriteAll(Stream, Piece);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            Stream.Commit();
+            ::_exit(0);
+        }
+        return Child;
+    };
+    // The moments of the kills are spread over the time that one whole save takes.
+    WriteFile(Name, Old);
+    const auto Start = std::chrono::steady_clock::now();
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Save(), &Status, 0) > 0 && WIFEXITED(Status) && WEXITSTATUS(Status) == 0, true);
+    const auto Whole = std::chrono::steady_clock::now() - Start;
+    constexpr int Moments = 30;
+    int OldSeen = 0;
+    int NewSeen = 0;
+    for (int Moment = 0; Moment < Moments; ++Moment) {
+        WriteFile(Name, Old);
+        const pid_t Child = Save();
+        std::this_thread::sleep_for(Whole * Moment / (Moments - 6));
+        ::kill(Child, SIGKILL);
+        ::waitpid(Child, &Status, 0);
+        const std::string Now = ReadFile(Name);
+        EXPECT_TRUE(Now == Old || Now == New) << "a mix of " << Now.size() << " bytes after " << Moment;
+        (Now == Old ? OldSeen : NewSeen) += 1;
+        for (const std::string& Other : Folder.Names()) {
+            if (Other == "a.txt")
+                continue;
+            EXPECT_EQ(ReadFile(Folder.Path(Other)), New) << "a stray file " << Other;
+            std::remove(Folder.Path(Other).c_str());
+        }
+    }
+    EXPECT_GT(OldSeen, 0) << "no kill came before the save ended";
+    EXPECT_GT(NewSeen, 0) << "no save ended before the kill";
+}
+
+// A read in two parts with a rewrite of the file between them would give half of each version.
+TEST_F(FileStreamTest, FileRewrittenBetweenTwoReadsRaisesReadError)
+{
+    const std::string Name = Folder.Path("a.txt");
+    WriteFile(Name, "aaaaaaaa");
+    TFileStream Stream(Name.c_str(), fmOpenRead | fmShareExclusive);
+    char Bytes[8];
+    Stream.Read(Bytes, 4);
+    const int Writer = ::open(Name.c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(Writer, 0);
+    ASSERT_EQ(::write(Writer, "bbbbbbbb", 8), 8);
+    ::close(Writer);
+    try {
+        Stream.Read(Bytes + 4, 4);
+        FAIL() << "read " << std::string(Bytes, 8);
+    } catch (const EReadError& Error) {
+        EXPECT_STREQ(Error.Message.c_str(), ("Cannot read file " + Name + ": the file changed while it was read").c_str());
+    }
+}
+
+// A writer that rewrites the file (cut to nothing, a new letter) or appends to it while it is
+// loaded: each load gives one letter throughout, never a mix nor the zeros of bytes not read,
+// or it fails and says why.
+TEST_F(FileStreamTest, FileThatChangesWhileItIsLoadedGivesOneVersionOrAReadError)
+{
+    const std::string Name = Folder.Path("a.txt");
+    constexpr size_t Page = 4096;
+    WriteFile(Name, std::string(256 * Page, 'a'));
+    std::atomic<bool> Stop{false};
+    std::thread Writer([&] {
+        const int Handle = ::open(Name.c_str(), O_WRONLY);
+        std::string Bytes;
+        for (int Step = 1; !Stop && Handle >= 0; ++Step) {
+            const char Letter = static_cast<char>('a' + (Step / 4) % 26);
+            if (Step % 4 == 0) {
+                Bytes.assign((256 + Step % 32) * Page, Letter);
+                if (::ftruncate(Handle, 0) != 0 || ::pwrite(Handle, Bytes.data(), Bytes.size(), 0) < 0)
+                    break;
+            } else {
+                const std::string More(Page, Letter);
+                struct stat Info {};
+                if (::fstat(Handle, &Info) != 0 || ::pwrite(Handle, More.data(), More.size(), Info.st_size) < 0)
+                    break;
+            }
+        }
+        ::close(Handle);
+    });
+    for (int Load = 0; Load < 300; ++Load) {
+        TMyDocument Document;
+        try {
+            Document.LoadFromFile(Name.c_str());
+            const std::string Text = Document.GetText().c_str();
+            EXPECT_EQ(Text.find_first_not_of(Text.empty() ? 'a' : Text[0]), std::string::npos)
+                << "a mix in " << Text.size() << " bytes";
+        } catch (const EReadError& Error) {
+            const std::string Message = Error.Message.c_str();
+            EXPECT_TRUE(Message == "Cannot read file " + Name + ": the file changed while it was read"
+                        || Message == "Cannot read file " + Name + ": the file ended early")
+                << Message;
+        }
+    }
+    Stop = true;
+    Writer.join();
 }

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,6 +36,7 @@ protected:
     std::vector<TUpdateCall> Log;
     TRecordingView A{Log};
     TRecordingView B{Log};
+    TRecordingView Failing{Log};
 };
 
 // Text and notification
@@ -165,8 +169,55 @@ TEST_F(MydocumentTest, FileIsClosedWhenAViewRaisesDuringLoading)
     AttachViews();
     A.OnUpdate = [](TDocument*) { throw std::runtime_error("view failed"); };
     EXPECT_THROW(Document.LoadFromFile(Name.c_str()), std::runtime_error);
-    EXPECT_EQ(Document.GetText(), AnsiString("text"));
     EXPECT_NO_THROW(TFileStream(Name.c_str(), fmOpenRead | fmShareExclusive));
+}
+
+// Views A, Failing and B in this order; Failing refuses the loaded text, and with it, in the
+// second case, the old text it is handed back.
+TEST_F(MydocumentTest, WhenAViewFailsDuringLoadingTheDocumentAndEveryViewGoBackToTheOldText)
+{
+    const std::string Loaded = Folder.Path("new.txt");
+    const std::string Saved = Folder.Path("saved.txt");
+    WriteFile(Loaded, "new");
+    std::vector<AnsiString> ShownByA, ShownByB;
+    bool RefusesTheOldTextToo = false;
+    A.OnUpdate = [&](TDocument*) { ShownByA.push_back(Document.GetText()); };
+    B.OnUpdate = [&](TDocument*) { ShownByB.push_back(Document.GetText()); };
+    Failing.OnUpdate = [&](TDocument*) {
+        if (Document.GetText() == "new")
+            throw std::runtime_error("new text refused");
+        if (RefusesTheOldTextToo)
+            throw std::logic_error("old text refused");
+    };
+    const struct {
+        const char* Name;
+        bool RefusesTheOldTextToo;
+    } Cases[] = {{"the view takes the old text back", false}, {"the view fails again", true}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        RefusesTheOldTextToo = false;
+        Document.SetText("old");
+        Document.AttachView(&A);
+        Document.AttachView(&Failing);
+        Document.AttachView(&B);
+        RefusesTheOldTextToo = Case.RefusesTheOldTextToo;
+        ShownByA.clear();
+        ShownByB.clear();
+        try {
+            Document.LoadFromFile(Loaded.c_str());
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& Error) {
+            EXPECT_STREQ(Error.what(), "new text refused");
+        }
+        EXPECT_EQ(Document.GetText(), AnsiString("old"));
+        EXPECT_EQ(ShownByA, (std::vector<AnsiString>{"new", "old"}));
+        EXPECT_EQ(ShownByB, std::vector<AnsiString>{"old"});  // told past the failing view
+        Document.SaveToFile(Saved.c_str());
+        EXPECT_EQ(ReadFile(Saved), "old");
+        Document.DetachView(&A);
+        Document.DetachView(&Failing);
+        Document.DetachView(&B);
+    }
 }
 
 TEST_F(MydocumentTest, LoadingAMissingFileRaisesOpenErrorAndKeepsTheText)
@@ -198,6 +249,48 @@ TEST_F(MydocumentTest, FileOf2GiBIsRefusedNamingItAndKeepsTheText)
                      ("Cannot read file " + Name + ": files of 2 GiB or more are too large to open").c_str());
     }
     EXPECT_EQ(Document.GetText(), AnsiString("kept"));
+}
+
+// Reading comes before anything is stored, so running out of memory for the file's bytes leaves
+// the document and its views untouched. The load runs in a child process under a limit on its
+// address space a little above what it already uses.
+TEST_F(MydocumentTest, AFileTooLargeForTheMemoryLeftRaisesOutOfMemoryAndChangesNothing)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer ends the program when an allocation fails, instead of raising";
+#endif
+    const std::string Name = Folder.Path("large.txt");
+    WriteFile(Name, "");
+    ASSERT_EQ(::truncate(Name.c_str(), 512LL * 1024 * 1024), 0) << "no sparse files here";
+    Document.SetText("kept");
+    AttachViews();
+    const auto LoadUnderMemoryLimit = [&]() -> std::string {
+        long Pages = 0;
+        std::ifstream("/proc/self/statm") >> Pages;
+        const rlim_t Limit = static_cast<rlim_t>(Pages) * ::sysconf(_SC_PAGESIZE) + 128 * 1024 * 1024;
+        const rlimit Lowered{Limit, Limit};
+        if (Pages <= 0 || ::setrlimit(RLIMIT_AS, &Lowered) != 0)
+            return "cannot lower the memory limit";
+        try {
+            Document.LoadFromFile(Name.c_str());
+            return "loaded";
+        } catch (const EOutOfMemory& Error) {
+            if (Error.Message != "Out of memory")
+                return std::string("message ") + Error.Message.c_str();
+        }
+        if (Document.GetText() != "kept")
+            return "text changed";
+        if (!Log.empty())
+            return "a view was told";
+        return "";
+    };
+    EXPECT_EXIT(
+        {
+            const std::string Problem = LoadUnderMemoryLimit();
+            std::fputs(Problem.c_str(), stderr);
+            std::_Exit(Problem.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // Saving
