@@ -1,5 +1,5 @@
 #include "BenchTexts.h"
-#include "Forms.h"
+#include "Lifecycle.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,6 +2,7 @@
 
 #include "Main_U.h"
 #include "Mydocument.h"
+#include "Toolkit.h"
 #include "doc_data_U.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -35,7 +36,7 @@ TEditorSession::~TEditorSession()
 
 QsciScintilla* TEditorSession::Editor() const
 {
-    return static_cast<QsciScintilla*>(Main_TFp->Content_TMp->Widget());
+    return static_cast<QsciScintilla*>(WidgetOf(Main_TFp->Content_TMp));
 }
 
 void TEditorSession::Open(const std::string& FileName)

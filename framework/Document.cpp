@@ -2,22 +2,6 @@
 
 #include "view.h"
 
-namespace {
-
-// Holds a critical section for one scope, so that a view that raises can't leave it held.
-class TLockHold {
-public:
-    explicit TLockHold(TCriticalSection& Lock) : FLock(Lock) { FLock.Enter(); }
-    ~TLockHold() { FLock.Leave(); }
-    TLockHold(const TLockHold&) = delete;
-    TLockHold& operator=(const TLockHold&) = delete;
-
-private:
-    TCriticalSection& FLock;
-};
-
-}  // namespace
-
 TDocument::TDocument()
     : FDataLock(std::make_unique<TCriticalSection>()),
       FViewLock(std::make_unique<TCriticalSection>()),

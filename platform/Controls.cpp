@@ -2,6 +2,7 @@
 
 #include "Forms.h"
 #include "QtConvert.h"
+#include "Toolkit.h"
 
 #include <QHBoxLayout>
 #include <QWidget>
@@ -29,29 +30,30 @@ void DispatchEvent(const TNotifyEvent& Handler, TObject* Sender)
         DispatchCall([&] { Handler(Sender); });
 }
 
-TControl::TControl(TComponent* AOwner, QWidget* Widget) : TComponent(AOwner), FWidget(Widget)
+TControl::TControl(TComponent* AOwner, TToolkitObject* Widget) : TComponent(AOwner), FWidget(Widget)
 {
-    QObject::connect(FWidget, &QObject::destroyed, [this] { FWidget = nullptr; });
+    QObject::connect(WidgetOf(this), &QObject::destroyed, [this] { FWidget = nullptr; });
 }
 
 TControl::~TControl()
 {
-    delete FWidget;
+    delete WidgetOf(this);
 }
 
-int TControl::Left() const { return FWidget->x(); }
-int TControl::Top() const { return FWidget->y(); }
-int TControl::Width() const { return FWidget->width(); }
-int TControl::Height() const { return FWidget->height(); }
+int TControl::Left() const { return WidgetOf(this)->x(); }
+int TControl::Top() const { return WidgetOf(this)->y(); }
+int TControl::Width() const { return WidgetOf(this)->width(); }
+int TControl::Height() const { return WidgetOf(this)->height(); }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-    FWidget->setGeometry(ALeft, ATop, AWidth, AHeight);
+    WidgetOf(this)->setGeometry(ALeft, ATop, AWidth, AHeight);
 }
 
 void TControl::AlignToClient()
 {
-    QWidget* Parent = FWidget->parentWidget();
+    QWidget* Widget = WidgetOf(this);
+    QWidget* Parent = Widget->parentWidget();
     if (!Parent)
         return;
     if (!Parent->layout()) {
@@ -59,7 +61,7 @@ void TControl::AlignToClient()
         Layout->setContentsMargins(0, 0, 0, 0);
         Layout->setSpacing(0);
     }
-    Parent->layout()->addWidget(FWidget);
+    Parent->layout()->addWidget(Widget);
 }
 
 namespace {
@@ -107,25 +109,26 @@ void SetFontProperty(QWidget* Widget, const AnsiString& PropertyName, const TPro
 
 void TControl::SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value)
 {
+    QWidget* Widget = WidgetOf(this);
     if (PropertyName == "Left")
-        FWidget->move(Value.AsInteger(), FWidget->y());
+        Widget->move(Value.AsInteger(), Widget->y());
     else if (PropertyName == "Top")
-        FWidget->move(FWidget->x(), Value.AsInteger());
+        Widget->move(Widget->x(), Value.AsInteger());
     else if (PropertyName == "Width")
-        FWidget->resize(Value.AsInteger(), FWidget->height());
+        Widget->resize(Value.AsInteger(), Widget->height());
     else if (PropertyName == "Height")
-        FWidget->resize(FWidget->width(), Value.AsInteger());
+        Widget->resize(Widget->width(), Value.AsInteger());
     else if (PropertyName == "Align" && Value.Text == "alClient")
         AlignToClient();
     else if (PropertyName == "Font.Name" || PropertyName == "Font.Height" || PropertyName == "Font.Style" ||
              PropertyName == "Font.Color" || PropertyName == "Font.Charset")
-        SetFontProperty(FWidget, PropertyName, Value);
+        SetFontProperty(Widget, PropertyName, Value);
     else if (PropertyName == "Color") {
-        QPalette Palette = FWidget->palette();
+        QPalette Palette = Widget->palette();
         Palette.setColor(QPalette::Window, ColorFromName(Value.Text));
-        FWidget->setPalette(Palette);
+        Widget->setPalette(Palette);
     } else if (PropertyName == "Cursor")
-        FWidget->setCursor(Value.Text == "crHandPoint" ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        Widget->setCursor(Value.Text == "crHandPoint" ? Qt::PointingHandCursor : Qt::ArrowCursor);
     else if (PropertyName == "TabOrder" || PropertyName == "ParentFont")
         return;  // tab order follows creation order; fonts are inherited unless set
     else
@@ -136,5 +139,5 @@ void TControl::InsertChild(TComponent* Child)
 {
     // Components without a window (menus, dialogs) need no place.
     if (auto* ChildControl = dynamic_cast<TControl*>(Child))
-        ChildControl->Widget()->setParent(ClientWidget());
+        WidgetOf(ChildControl)->setParent(ClientWidgetOf(this));
 }

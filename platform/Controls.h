@@ -3,7 +3,10 @@
 #include "Component.h"
 #include "SysUtils.h"
 
-class QWidget;
+// A window, menu, action or event loop of the toolkit as the system's code sees it: a handle it can
+// hold and pass on but not use, since the toolkit's types stay inside the layer. The layer's
+// internal header Toolkit.h turns a handle back into the toolkit's object.
+struct TToolkitObject;
 
 // A property in the class library's style: reading and assigning go through the owner's getter
 // and setter, so `Label->Caption = Text` reads as it does in the rest of the system.
@@ -35,12 +38,13 @@ void DispatchCall(const std::function<void()>& Call);
 // A visible control: a component with a widget, a place in its parent and a font.
 class TControl : public TComponent {
 public:
-    TControl(TComponent* AOwner, QWidget* Widget);
+    TControl(TComponent* AOwner, TToolkitObject* Widget);
     ~TControl() override;
 
-    QWidget* Widget() const { return FWidget; }
+    // The control's widget.
+    TToolkitObject* Handle() const { return FWidget; }
     // Where nested controls go: the widget itself, or a client area inside it.
-    virtual QWidget* ClientWidget() const { return FWidget; }
+    virtual TToolkitObject* ClientHandle() const { return FWidget; }
 
     int Left() const;
     int Top() const;
@@ -56,5 +60,5 @@ protected:
     void AlignToClient();
 
 private:
-    QWidget* FWidget;  // deleted with the control unless the toolkit deleted it with its parent
+    TToolkitObject* FWidget;  // deleted with the control unless the toolkit deleted it with its parent
 };

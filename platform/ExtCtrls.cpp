@@ -2,6 +2,7 @@
 
 #include "Jpeg.h"
 #include "Resources.h"
+#include "Toolkit.h"
 
 #include <QImage>
 #include <QPainter>
@@ -55,9 +56,9 @@ private:
     }
 };
 
-TPanel::TPanel(TComponent* AOwner) : TControl(AOwner, new TPanelWidget)
+TPanel::TPanel(TComponent* AOwner) : TControl(AOwner, HandleOf(new TPanelWidget))
 {
-    FPanel = static_cast<TPanelWidget*>(Widget());
+    FPanel = ToolkitObjectOf<TPanelWidget>(Handle());
 }
 
 void TPanel::SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value)
@@ -89,9 +90,9 @@ protected:
     }
 };
 
-TImage::TImage(TComponent* AOwner) : TControl(AOwner, new TImageWidget)
+TImage::TImage(TComponent* AOwner) : TControl(AOwner, HandleOf(new TImageWidget))
 {
-    FImage = static_cast<TImageWidget*>(Widget());
+    FImage = ToolkitObjectOf<TImageWidget>(Handle());
 }
 
 void TImage::SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value)

@@ -9,6 +9,7 @@
 #include "Resources.h"
 #include "StdCtrls.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <string>
@@ -288,10 +289,7 @@ public:
         ApplyProperties(FForm, Root);
         for (const TFormNode& Child : Root.Children)
             BuildComponent(FForm, Child);
-        for (const auto& Field : FClass.Fields)
-            if (!FForm.FindComponent(Field.first.c_str()))
-                throw Exception(AnsiString("Component ") + Field.first.c_str() + " missing from the form resource of " +
-                                FClass.ClassName);
+        CheckBindings();
         for (TComponent* Component : FCreated)
             Component->Loaded();
         FForm.Loaded();
@@ -304,7 +302,9 @@ private:
         Component->Name = Node.Name;
         FCreated.push_back(Component);
         const auto Field = FClass.Fields.find(Node.Name.c_str());
-        if (Field != FClass.Fields.end() && !Field->second(FForm, Component))
+        if (Field == FClass.Fields.end())
+            FObjectsWithoutField.push_back(Node.Name.c_str());
+        else if (!Field->second(FForm, Component))
             throw Exception(Node.Name + " is not of the class its form declares");
         Parent.InsertChild(Component);
         ApplyProperties(*Component, Node);
@@ -322,14 +322,48 @@ private:
             }
             const auto Handler = FClass.Handlers.find(Value.Text.c_str());
             if (Handler == FClass.Handlers.end())
-                throw Exception("Handler " + Value.Text + " not published by " + FClass.ClassName);
-            Component.SetEvent(Name, Handler->second(FForm));
+                FHandlersMissing.push_back(Value.Text.c_str());
+            else
+                Component.SetEvent(Name, Handler->second(FForm));
         }
+    }
+
+    // The resource and the class's table must name the same components and handlers. A name on
+    // one side only is a mistake that would otherwise show much later, as a null field or an
+    // event that does nothing, so the form is not built and every such name is reported at once.
+    void CheckBindings() const
+    {
+        std::vector<std::string> FieldsWithoutObject;
+        for (const auto& Field : FClass.Fields)
+            if (!FForm.FindComponent(Field.first.c_str()))
+                FieldsWithoutObject.push_back(Field.first);
+        std::string Mismatches;
+        AppendNames(Mismatches, "objects without a field", FObjectsWithoutField);
+        AppendNames(Mismatches, "event handlers not published", FHandlersMissing);
+        AppendNames(Mismatches, "fields without an object", FieldsWithoutObject);
+        if (!Mismatches.empty())
+            throw Exception("The form resource of " + FClass.ClassName + " does not match its class: " +
+                            AnsiString(Mismatches.c_str()));
+    }
+
+    static void AppendNames(std::string& Text, const char* What, std::vector<std::string> Names)
+    {
+        std::sort(Names.begin(), Names.end());
+        Names.erase(std::unique(Names.begin(), Names.end()), Names.end());
+        if (Names.empty())
+            return;
+        if (!Text.empty())
+            Text += "; ";
+        Text += What;
+        for (size_t Index = 0; Index < Names.size(); ++Index)
+            Text += (Index == 0 ? " " : ", ") + Names[Index];
     }
 
     TForm& FForm;
     const TFormClass& FClass;
     std::vector<TComponent*> FCreated;
+    std::vector<std::string> FObjectsWithoutField;
+    std::vector<std::string> FHandlersMissing;
 };
 
 }

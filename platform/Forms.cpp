@@ -3,28 +3,22 @@
 #include "Menus.h"
 #include "QtConvert.h"
 #include "Resources.h"
-#include "Session.h"
 #include "StdCtrls.h"
+#include "Toolkit.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPixmap>
-#include <QPointer>
 #include <QScreen>
-#include <QShortcut>
 
 TApplication* Application = nullptr;
 
 namespace {
-
-QApplication* Toolkit = nullptr;
 
 QIcon IconFromPng(const AnsiString& Bytes)
 {
@@ -59,10 +53,11 @@ private:
 
 }
 
-TForm::TForm(TComponent* AOwner) : TControl(AOwner, new TFormWindow(this)), FClient(new QWidget)
+TForm::TForm(TComponent* AOwner)
+    : TControl(AOwner, HandleOf(new TFormWindow(this))), FClient(HandleOf(new QWidget))
 {
-    Window()->setCentralWidget(FClient);
-    Window()->setAttribute(Qt::WA_DeleteOnClose, false);
+    WindowOf(this)->setCentralWidget(ClientWidgetOf(this));
+    WindowOf(this)->setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
 TForm::~TForm()
@@ -74,47 +69,42 @@ TForm::~TForm()
         Application->FormDestroyed(this);
 }
 
-QMainWindow* TForm::Window() const
-{
-    return static_cast<QMainWindow*>(Widget());
-}
-
-int TForm::ClientWidth() const { return FClient->width(); }
-int TForm::ClientHeight() const { return FClient->height(); }
+int TForm::ClientWidth() const { return ClientWidgetOf(this)->width(); }
+int TForm::ClientHeight() const { return ClientWidgetOf(this)->height(); }
 
 void TForm::SetClientHeight(int Height)
 {
     FClientHeight = Height;
-    FClient->setMinimumHeight(Height);
+    ClientWidgetOf(this)->setMinimumHeight(Height);
     if (FBorderStyle != bsSizeable)
-        FClient->setMaximumHeight(Height);
+        ClientWidgetOf(this)->setMaximumHeight(Height);
 }
 
 AnsiString TForm::GetCaption() const
 {
-    return FromQString(Window()->windowTitle());
+    return FromQString(WindowOf(this)->windowTitle());
 }
 
 void TForm::SetCaption(const AnsiString& Text)
 {
-    Window()->setWindowTitle(ToQString(Text));
+    WindowOf(this)->setWindowTitle(ToQString(Text));
 }
 
 void TForm::Show()
 {
     if (FVisible) {
-        Window()->showNormal();
-        Window()->raise();
-        Window()->activateWindow();
+        WindowOf(this)->showNormal();
+        WindowOf(this)->raise();
+        WindowOf(this)->activateWindow();
         return;
     }
     if (!FShownBefore && FPosition == poScreenCenter)
         CenterOnScreen();
     FVisible = true;
     DispatchEvent(OnShow, this);  // the form is shown even when its handler fails
-    Window()->show();
-    Window()->raise();
-    Window()->activateWindow();
+    WindowOf(this)->show();
+    WindowOf(this)->raise();
+    WindowOf(this)->activateWindow();
     FShownBefore = true;
 }
 
@@ -124,13 +114,13 @@ void TForm::Hide()
         return;
     FVisible = false;
     DispatchEvent(OnHide, this);
-    if (Widget())
-        Window()->hide();
+    if (Handle())
+        WindowOf(this)->hide();
 }
 
 void TForm::HideOnScreen()
 {
-    Window()->hide();
+    WindowOf(this)->hide();
 }
 
 void TForm::Close()
@@ -147,7 +137,7 @@ void TForm::SetModalResult(const int& Result)
 {
     FModalResult = Result;
     if (Result != mrNone && FModalLoop)
-        FModalLoop->quit();
+        ToolkitObjectOf<QEventLoop>(FModalLoop)->quit();
 }
 
 int TForm::ShowModal()
@@ -155,15 +145,15 @@ int TForm::ShowModal()
     if (FVisible)
         throw Exception("Cannot make a visible window modal");
     QEventLoop Loop;
-    FModalLoop = &Loop;
+    FModalLoop = HandleOf(&Loop);
     FModalResult = mrNone;
-    Window()->setWindowModality(Qt::ApplicationModal);
+    WindowOf(this)->setWindowModality(Qt::ApplicationModal);
     Show();
     if (FModalResult == mrNone && !Application->Terminated())
         Loop.exec();
     FModalLoop = nullptr;
     Hide();
-    Window()->setWindowModality(Qt::NonModal);
+    WindowOf(this)->setWindowModality(Qt::NonModal);
     return FModalResult;
 }
 
@@ -180,13 +170,13 @@ void TForm::PressDefaultButton()
 
 void TForm::CenterOnScreen()
 {
-    const QScreen* Screen = Window()->screen() ? Window()->screen() : QGuiApplication::primaryScreen();
+    const QScreen* Screen = WindowOf(this)->screen() ? WindowOf(this)->screen() : QGuiApplication::primaryScreen();
     if (!Screen)
         return;
-    Window()->adjustSize();
+    WindowOf(this)->adjustSize();
     const QRect Available = Screen->availableGeometry();
-    const QSize Size = Window()->frameGeometry().size();
-    Window()->move(Available.x() + (Available.width() - Size.width()) / 2,
+    const QSize Size = WindowOf(this)->frameGeometry().size();
+    WindowOf(this)->move(Available.x() + (Available.width() - Size.width()) / 2,
                    Available.y() + (Available.height() - Size.height()) / 2);
 }
 
@@ -226,11 +216,11 @@ void TForm::Loaded()
         auto* Menu = dynamic_cast<TMainMenu*>(FindComponent(FMenuName));
         if (!Menu)
             throw Exception("Menu " + FMenuName + " not found in " + Name);
-        Window()->setMenuBar(Menu->MenuBar());
+        WindowOf(this)->setMenuBar(MenuBarOf(Menu));
     }
     if (FClientWidth > 0 && FClientHeight > 0) {
-        FClient->setMinimumSize(FClientWidth, FClientHeight);
-        Window()->resize(Window()->sizeHint());
+        ClientWidgetOf(this)->setMinimumSize(FClientWidth, FClientHeight);
+        WindowOf(this)->resize(WindowOf(this)->sizeHint());
     }
     ApplyBorderStyle();
 }
@@ -240,8 +230,8 @@ void TForm::ApplyBorderStyle()
     if (FBorderStyle == bsSizeable)
         return;
     if (FClientWidth > 0 && FClientHeight > 0)
-        FClient->setFixedSize(FClientWidth, FClientHeight);
-    Window()->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        ClientWidgetOf(this)->setFixedSize(FClientWidth, FClientHeight);
+    WindowOf(this)->layout()->setSizeConstraint(QLayout::SetFixedSize);
     Qt::WindowFlags Flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (FBorderStyle == bsSingle) {
@@ -252,9 +242,9 @@ void TForm::ApplyBorderStyle()
         // application's.
         QPixmap Blank(16, 16);
         Blank.fill(Qt::transparent);
-        Window()->setWindowIcon(QIcon(Blank));
+        WindowOf(this)->setWindowIcon(QIcon(Blank));
     }
-    Window()->setWindowFlags(Flags);
+    WindowOf(this)->setWindowFlags(Flags);
 }
 
 TApplication::TApplication() : TComponent(nullptr) {}
@@ -289,78 +279,4 @@ void TApplication::Terminate()
 {
     FTerminated = true;
     QCoreApplication::exit(0);  // ends the message loop and any modal loop inside it
-}
-
-void TApplication::HandleException(const Exception& Failure)
-{
-    if (QWidget* Grabber = QWidget::mouseGrabber())
-        Grabber->releaseMouse();
-    ShowException(Failure);
-}
-
-AnsiString ErrorBoxText(const AnsiString& Message)
-{
-    const int Length = Message.Length();
-    if (Length > 0 && Message.Byte(Length - 1) > '.')
-        return Message + ".";
-    return Message;
-}
-
-namespace {
-
-// As on the standard Win32 message box, Ctrl+C copies the box as text: caption, message and button
-// between dashed lines, so that a user can pass the message on.
-void CopyOnCtrlC(QMessageBox& Box)
-{
-    auto* Copy = new QShortcut(QKeySequence::Copy, &Box);
-    QObject::connect(Copy, &QShortcut::activated, &Box, [&Box] {
-        const QString Line = QStringLiteral("---------------------------\n");
-        QApplication::clipboard()->setText(Line + Box.windowTitle() + QLatin1Char('\n') + Line + Box.text() +
-                                           QLatin1Char('\n') + Line + QStringLiteral("OK\n") + Line);
-    });
-}
-
-}
-
-void TApplication::ShowException(const Exception& Failure)
-{
-    QPointer<QWidget> ActiveWindow = QApplication::activeWindow();
-    QPointer<QWidget> Focus = QApplication::focusWidget();
-    QMessageBox Box(QMessageBox::Critical, ToQString(Title), ToQString(ErrorBoxText(Failure.Message)),
-                    QMessageBox::Ok);
-    Box.setTextFormat(Qt::PlainText);
-    Box.setWindowModality(Qt::ApplicationModal);
-    CopyOnCtrlC(Box);
-    Box.exec();
-    if (ActiveWindow)
-        ActiveWindow->activateWindow();
-    if (Focus)
-        Focus->setFocus();
-}
-
-void InitializePlatform(int& argc, char** argv)
-{
-    Toolkit = new QApplication(argc, argv);
-    Application = new TApplication;
-    WatchSessionEnd();
-}
-
-void FinalizePlatform()
-{
-    StopWatchingSessionEnd();
-    for (int Index = 0; Index < Application->ComponentCount(); ++Index)
-        if (auto* Form = dynamic_cast<TForm*>(Application->Components(Index)))
-            Form->HideOnScreen();
-    // The forms go first, last created first, while the application can still show failures. A form
-    // still visible is hidden as its destruction begins, which runs its hide event.
-    while (Application->ComponentCount() > 0) {
-        TComponent* Last = Application->Components(Application->ComponentCount() - 1);
-        if (auto* Form = dynamic_cast<TForm*>(Last))
-            Form->Hide();
-        delete Last;
-    }
-    delete Application;
-    Application = nullptr;
-    delete Toolkit;
-    Toolkit = nullptr;
 }

@@ -6,8 +6,6 @@
 #include <new>
 #include <string>
 
-class QEventLoop;
-class QMainWindow;
 class TButton;
 class TForm;
 class TMainMenu;
@@ -86,8 +84,7 @@ public:
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;
 
-    QMainWindow* Window() const;
-    QWidget* ClientWidget() const override { return FClient; }
+    TToolkitObject* ClientHandle() const override { return FClient; }
     int ClientWidth() const;
     int ClientHeight() const;
     // Gives the client area a new height; a form with a fixed frame keeps it fixed.
@@ -108,11 +105,11 @@ private:
     void ApplyBorderStyle();
     void CenterOnScreen();
 
-    QWidget* FClient;
+    TToolkitObject* FClient;     // a widget
     bool FVisible = false;
     bool FShownBefore = false;
     int FModalResult = mrNone;
-    QEventLoop* FModalLoop = nullptr;
+    TToolkitObject* FModalLoop = nullptr;  // the event loop of ShowModal
     TBorderStyle FBorderStyle = bsSizeable;
     TPosition FPosition = poDesigned;
     AnsiString FMenuName;
@@ -178,12 +175,3 @@ void TApplication::CreateForm(F*& Reference)
     }
     FormCreated(Reference);
 }
-
-// The text of the error box for a message: a full stop is added when the message is not empty
-// and its last byte is greater than '.'.
-AnsiString ErrorBoxText(const AnsiString& Message);
-
-// Sets the layer up for a process (the toolkit and the application object) and, at the end, runs
-// the exit processing: windows hidden on the screen, then destroyed last-created first.
-void InitializePlatform(int& argc, char** argv);
-void FinalizePlatform();

@@ -4,6 +4,7 @@
 #include "MemoAccessibility.h"
 #include "MemoText.h"
 #include "QtConvert.h"
+#include "Toolkit.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -441,9 +442,9 @@ void TMemoEditor::mousePressEvent(QMouseEvent* Event)
         QsciScintilla::mousePressEvent(Event);
 }
 
-TMemo::TMemo(TComponent* AOwner) : TControl(AOwner, new TMemoEditor(this))
+TMemo::TMemo(TComponent* AOwner) : TControl(AOwner, HandleOf(new TMemoEditor(this)))
 {
-    FEditor = static_cast<TMemoEditor*>(Widget());
+    FEditor = ToolkitObjectOf<TMemoEditor>(Handle());
 }
 
 AnsiString TMemo::GetText() const

@@ -1,6 +1,6 @@
 #pragma once
 
-class QWidget;
+#include <QWidget>  // inside the layer only: the layers above cannot include this header
 
 // QScintilla's accessible interface counts the characters from the start of the text whenever the
 // text changes or the caret moves: in a text of many megabytes, a pass over it on every keystroke.

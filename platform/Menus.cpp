@@ -1,44 +1,45 @@
 #include "Menus.h"
 
 #include "QtConvert.h"
+#include "Toolkit.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FAction(new QAction)
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FAction(HandleOf(new QAction))
 {
-    QObject::connect(FAction, &QAction::triggered, [this] {
+    QObject::connect(ActionOf(this), &QAction::triggered, [this] {
         // The toolkit toggles a check item on its own; the mark is the program's to set.
-        FAction->setChecked(FChecked);
+        ActionOf(this)->setChecked(FChecked);
         DispatchEvent(OnClick, this);
     });
 }
 
 TMenuItem::~TMenuItem()
 {
-    delete FSubMenu;
-    delete FAction;
+    delete ToolkitObjectOf<QMenu>(FSubMenu);
+    delete ActionOf(this);
 }
 
 void TMenuItem::SetCaption(const AnsiString& Text)
 {
     FCaption = Text;
     const bool Separator = Text == "-";
-    FAction->setSeparator(Separator);
-    FAction->setText(Separator ? QString() : ToQString(Text));
+    ActionOf(this)->setSeparator(Separator);
+    ActionOf(this)->setText(Separator ? QString() : ToQString(Text));
 }
 
 void TMenuItem::SetChecked(const bool& Value)
 {
     FChecked = Value;
-    FAction->setCheckable(true);
-    FAction->setChecked(Value);
+    ActionOf(this)->setCheckable(true);
+    ActionOf(this)->setChecked(Value);
 }
 
 void TMenuItem::Click()
 {
-    FAction->trigger();
+    ActionOf(this)->trigger();
 }
 
 void TMenuItem::SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value)
@@ -69,22 +70,31 @@ void TMenuItem::InsertChild(TComponent* Child)
     FItems.push_back(Item);
 }
 
-void TMenuItem::AddTo(QWidget* Menu)
+void TMenuItem::AddTo(TToolkitObject* Menu)
 {
+    QWidget* MenuWidget = ToolkitObjectOf<QWidget>(Menu);
     if (FItems.empty()) {
-        Menu->addAction(FAction);
+        MenuWidget->addAction(ActionOf(this));
         return;
     }
-    FSubMenu = new QMenu(ToQString(FCaption));
+    auto* SubMenu = new QMenu(ToQString(FCaption));
+    FSubMenu = HandleOf(SubMenu);
     for (TMenuItem* Item : FItems)
         Item->AddTo(FSubMenu);
-    Menu->addAction(FSubMenu->menuAction());
+    MenuWidget->addAction(SubMenu->menuAction());
 }
 
-TMainMenu::TMainMenu(TComponent* AOwner) : TComponent(AOwner), FMenuBar(new QMenuBar)
+TMainMenu::TMainMenu(TComponent* AOwner) : TComponent(AOwner), FMenuBar(HandleOf(new QMenuBar))
 {
-    // The menu bar lives as long as the form's window, which deletes it.
-    FMenuBar->setNativeMenuBar(false);
+    MenuBarOf(this)->setNativeMenuBar(false);
+    // The form's window takes the menu bar over and deletes it with itself.
+    QObject::connect(MenuBarOf(this), &QObject::destroyed, [this] { FMenuBar = nullptr; });
+}
+
+TMainMenu::~TMainMenu()
+{
+    // A form that failed to be built never handed the menu bar to its window.
+    delete MenuBarOf(this);
 }
 
 void TMainMenu::InsertChild(TComponent* Child)

@@ -4,10 +4,6 @@
 
 #include <vector>
 
-class QAction;
-class QMenu;
-class QMenuBar;
-
 // An item of a menu: a command, a check item, a separator ("-") or, with items of its own, a menu.
 // An ampersand in the caption marks the mnemonic. Choosing it never changes the check mark by
 // itself: only the program does.
@@ -30,19 +26,19 @@ public:
 
     int Count() const { return static_cast<int>(FItems.size()); }
     TMenuItem* Items(int Index) const { return FItems[static_cast<size_t>(Index)]; }
-    QAction* Action() const { return FAction; }
+    TToolkitObject* ActionHandle() const { return FAction; }
 
     void SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value) override;
     void SetEvent(const AnsiString& EventName, const TNotifyEvent& Handler) override;
     void InsertChild(TComponent* Child) override;
     // Adds this item, and its own items, to a menu or the menu bar.
-    void AddTo(QWidget* Menu);
+    void AddTo(TToolkitObject* Menu);
 
 private:
     AnsiString FCaption;
     bool FChecked = false;
-    QAction* FAction;
-    QMenu* FSubMenu = nullptr;
+    TToolkitObject* FAction;
+    TToolkitObject* FSubMenu = nullptr;  // a menu, while the item has items
     std::vector<TMenuItem*> FItems;
 };
 
@@ -50,8 +46,9 @@ private:
 class TMainMenu : public TComponent {
 public:
     explicit TMainMenu(TComponent* AOwner);
+    ~TMainMenu() override;
 
-    QMenuBar* MenuBar() const { return FMenuBar; }
+    TToolkitObject* MenuBarHandle() const { return FMenuBar; }
     int Count() const { return static_cast<int>(FItems.size()); }
     TMenuItem* Items(int Index) const { return FItems[static_cast<size_t>(Index)]; }
 
@@ -59,6 +56,6 @@ public:
     void Loaded() override;
 
 private:
-    QMenuBar* FMenuBar;  // the form's window takes it over
+    TToolkitObject* FMenuBar;  // the form's window takes it over; null once deleted
     std::vector<TMenuItem*> FItems;
 };

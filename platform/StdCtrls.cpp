@@ -2,6 +2,7 @@
 
 #include "Forms.h"
 #include "QtConvert.h"
+#include "Toolkit.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -70,9 +71,9 @@ private:
     TLabel* FLabel;
 };
 
-TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, new TLabelWidget(this))
+TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, HandleOf(new TLabelWidget(this)))
 {
-    FLabel = static_cast<TLabelWidget*>(Widget());
+    FLabel = ToolkitObjectOf<TLabelWidget>(Handle());
 }
 
 void TLabel::SetCaption(const AnsiString& Text)
@@ -122,10 +123,18 @@ void TLabel::Loaded()
     FitToCaption();  // the font is known only now
 }
 
-TButton::TButton(TComponent* AOwner) : TControl(AOwner, new QPushButton)
+namespace {
+
+QPushButton* PushButtonOf(const TButton* Button)
 {
-    FButton = static_cast<QPushButton*>(Widget());
-    QObject::connect(FButton, &QPushButton::clicked, [this] { DispatchCall([this] { Click(); }); });
+    return ToolkitObjectOf<QPushButton>(Button->Handle());
+}
+
+}
+
+TButton::TButton(TComponent* AOwner) : TControl(AOwner, HandleOf(new QPushButton))
+{
+    QObject::connect(PushButtonOf(this), &QPushButton::clicked, [this] { DispatchCall([this] { Click(); }); });
 }
 
 void TButton::Click()
@@ -140,10 +149,10 @@ void TButton::Click()
 void TButton::SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value)
 {
     if (PropertyName == "Caption")
-        FButton->setText(ToQString(Value.Text));
+        PushButtonOf(this)->setText(ToQString(Value.Text));
     else if (PropertyName == "Default") {
         FDefault = Value.AsBoolean();
-        FButton->setDefault(FDefault);
+        PushButtonOf(this)->setDefault(FDefault);
     } else if (PropertyName == "ModalResult")
         ModalResult = Value.AsInteger();
     else

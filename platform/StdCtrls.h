@@ -3,7 +3,6 @@
 #include "Controls.h"
 
 class TLabelWidget;
-class QPushButton;
 
 // A line of text that sizes itself to its caption, with tab stops every eight average character
 // widths from its left edge. A wrapping label keeps its width and grows in height when its caption
@@ -48,5 +47,4 @@ public:
 
 private:
     bool FDefault = false;
-    QPushButton* FButton;
 };

@@ -18,3 +18,15 @@ public:
 private:
     std::recursive_mutex FMutex;
 };
+
+// Holds a critical section for one scope, so that a failure inside it can't leave it held.
+class TLockHold {
+public:
+    explicit TLockHold(TCriticalSection& Lock) : FLock(Lock) { FLock.Enter(); }
+    ~TLockHold() { FLock.Leave(); }
+    TLockHold(const TLockHold&) = delete;
+    TLockHold& operator=(const TLockHold&) = delete;
+
+private:
+    TCriticalSection& FLock;
+};

@@ -1,6 +1,6 @@
 #include "WinMain.h"
 
-#include "Forms.h"
+#include "Lifecycle.h"
 
 #include <cstdio>
 #include <exception>

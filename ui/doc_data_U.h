@@ -2,10 +2,8 @@
 
 #include "AnsiString.h"
 #include "StdCtrls.h"
+#include "WordCount.h"  // CountWords, which the window uses and its callers may too
 #include "view.h"
-
-// The word count that the statistics window shows; any byte sequence is a valid text.
-int CountWords(AnsiString Text);
 
 // The statistics window: the document's second view, showing its character and word counts.
 class TDocData_TFp : public TView {

@@ -38,7 +38,7 @@ void Log(const std::string& Line)
 void WatchDestruction(TForm* Form)
 {
     const std::string Name = Form->Name.c_str();
-    QObject::connect(Form->Window(), &QObject::destroyed, [Name] {
+    QObject::connect(WindowOf(Form), &QObject::destroyed, [Name] {
         Log("destroy " + Name + (Document_TMDp ? ", document alive" : ", document gone"));
     });
 }
@@ -63,7 +63,7 @@ void TypeIntoAFailingView()
     Failing->Armed = true;
     TErrorBoxSeen Seen;
     ExpectErrorBox(Seen);
-    QTest::keyClick(Main_TFp->Content_TMp->Widget(), 'a');
+    QTest::keyClick(WidgetOf(Main_TFp->Content_TMp), 'a');
     Log("error box: " + Seen.Text.toStdString());
     Document_TMDp->DetachView(Failing);
     delete Failing;
@@ -75,7 +75,7 @@ void End(const QString& Ending)
     if (Ending == QLatin1String("beenden")) {
         Main_TFp->Beenden1->Click();
     } else if (Ending == QLatin1String("closebox")) {
-        Main_TFp->Window()->close();
+        WindowOf(Main_TFp)->close();
     } else if (Ending == QLatin1String("session")) {
         QEvent Die(QEvent::Quit);
         QCoreApplication::sendEvent(QCoreApplication::instance(), &Die);

@@ -1,6 +1,7 @@
 // The code page: every byte sequence without 0 survives the trip to UTF-8 and back, also when the
 // UTF-8 is read in two pieces; any UTF-8, malformed too, becomes bytes that then stay as they are.
 
+#include "ByteTexts.h"
 #include "CodePage.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@
 #include <string>
 
 namespace {
-
-std::string Bytes(const AnsiString& Text)
-{
-    return std::string(Text.c_str(), static_cast<std::size_t>(Text.Length()));
-}
 
 void Expect(bool Holds, const char* What)
 {
@@ -42,7 +38,7 @@ std::size_t CutBetweenCharacters(const std::string& Utf8, unsigned char Choice)
 std::string InTwoPieces(const std::string& Utf8, std::size_t Cut)
 {
     bool WellFormed;
-    return Bytes(Utf8ToAnsi(Utf8.data(), Cut, Utf8.data() + Cut, Utf8.size() - Cut, WellFormed));
+    return BytesOf(Utf8ToAnsi(Utf8.data(), Cut, Utf8.data() + Cut, Utf8.size() - Cut, WellFormed));
 }
 
 void AnsiSurvivesTheTrip(std::string Ansi, unsigned char Choice)
@@ -52,16 +48,16 @@ void AnsiSurvivesTheTrip(std::string Ansi, unsigned char Choice)
     const std::size_t Characters = static_cast<std::size_t>(
         std::count_if(Utf8.begin(), Utf8.end(), [](char Byte) { return StartsACharacter(static_cast<unsigned char>(Byte)); }));
     Expect(Characters == Ansi.size(), "a byte did not become exactly one character");
-    Expect(Bytes(Utf8ToAnsi(Utf8.data(), Utf8.size())) == Ansi, "bytes changed on the trip to UTF-8 and back");
+    Expect(BytesOf(Utf8ToAnsi(Utf8.data(), Utf8.size())) == Ansi, "bytes changed on the trip to UTF-8 and back");
     Expect(InTwoPieces(Utf8, CutBetweenCharacters(Utf8, Choice)) == Ansi, "bytes changed when read in two pieces");
 }
 
 void AnyUtf8BecomesStableBytes(const std::string& Utf8, unsigned char Choice)
 {
-    const std::string Ansi = Bytes(Utf8ToAnsi(Utf8.data(), Utf8.size()));
+    const std::string Ansi = BytesOf(Utf8ToAnsi(Utf8.data(), Utf8.size()));
     Expect(Ansi.size() <= Utf8.size(), "more bytes than the UTF-8 had");
     const std::string Again = AnsiToUtf8(Ansi.data(), Ansi.size());
-    Expect(Bytes(Utf8ToAnsi(Again.data(), Again.size())) == Ansi, "converted bytes changed on a second trip");
+    Expect(BytesOf(Utf8ToAnsi(Again.data(), Again.size())) == Ansi, "converted bytes changed on a second trip");
     Expect(InTwoPieces(Utf8, CutBetweenCharacters(Utf8, Choice)) == Ansi, "two pieces read otherwise than one");
 }
 

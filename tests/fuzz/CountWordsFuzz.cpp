@@ -1,7 +1,7 @@
 // CountWords, built for speed, against the rule carried out literally: any bytes, any count.
 
 #include "CountWordsReference.h"
-#include "doc_data_U.h"
+#include "WordCount.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,6 +4,7 @@
 // ever left behind.
 // The input is a name length N, N bytes of name in the code page, then the text.
 
+#include "ByteTexts.h"
 #include "CodePage.h"
 #include "FileFixtures.h"
 #include "Mydocument.h"
@@ -22,16 +23,16 @@ namespace {
 
 constexpr std::size_t MaxNameBytes = 255;  // of a name in the file system
 
-TempFolder& Folder()
+TTempFolder& Folder()
 {
-    static TempFolder Folder;
+    static TTempFolder Folder;
     return Folder;
 }
 
 // Holds the second name of a file, apart from the names that the inputs make.
-TempFolder& OtherFolder()
+TTempFolder& OtherFolder()
 {
-    static TempFolder Folder;
+    static TTempFolder Folder;
     return Folder;
 }
 
@@ -41,11 +42,6 @@ void Expect(bool Holds, const char* What)
         std::fprintf(stderr, "%s\n", What);
         std::abort();
     }
-}
-
-std::string Bytes(const AnsiString& Text)
-{
-    return std::string(Text.c_str(), static_cast<std::size_t>(Text.Length()));
 }
 
 // A name of one folder entry: no slash, no 0 byte, not "." or "..".
@@ -90,7 +86,7 @@ void SavedTextLoadsTheSame(const std::string& Name, const AnsiString& Text)
         Expect(ReadFile(Folder().Path(OnDisk)) == Expected, "the file holds other bytes than the text");
         TMyDocument Loaded;
         Loaded.LoadFromFile(FileName);
-        Expect(Bytes(Loaded.GetText()) == Expected, "loading gives another text than was saved");
+        Expect(BytesOf(Loaded.GetText()) == Expected, "loading gives another text than was saved");
         Expect(Folder().Names() == std::vector<std::string>{OnDisk}, "a file was left beside the saved one");
         SavedOverAnOldFile(Document, FileName, Folder().Path(OnDisk), Expected);
         std::remove(Folder().Path(OnDisk).c_str());
@@ -103,7 +99,7 @@ void FileLoadsUpToItsFirst0Byte(const std::string& Content)
     WriteFile(Folder().Path("roh"), Content);
     TMyDocument Document;
     Document.LoadFromFile(AnsiString(Folder().Path("roh").c_str()));
-    Expect(Bytes(Document.GetText()) == std::string(Content.c_str()), "loading gives other bytes than the file's");
+    Expect(BytesOf(Document.GetText()) == std::string(Content.c_str()), "loading gives other bytes than the file's");
     std::remove(Folder().Path("roh").c_str());
 }
 
@@ -117,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const std::size_t NameLength = std::min<std::size_t>(Data[0] % 128, Input.size());
     const std::string Content = Input.substr(NameLength);
     SavedTextLoadsTheSame(EntryName(Input.substr(0, NameLength)),
-                          AnsiString(Content.data(), static_cast<int>(Content.size())));
+                          AnsiOf(Content));
     FileLoadsUpToItsFirst0Byte(Content);
     return 0;
 }

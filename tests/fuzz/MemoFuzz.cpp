@@ -2,6 +2,7 @@
 // first 0 byte, and its change event comes once for a different text and never for the same one.
 
 #include "Forms.h"
+#include "Lifecycle.h"
 #include "Memo.h"
 
 #include <cstddef>

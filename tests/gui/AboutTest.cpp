@@ -1,4 +1,5 @@
 #include "About_U.h"
+#include "ByteTexts.h"
 #include "GuiDriver.h"
 #include "Resources.h"
 #include "ShellApi.h"
@@ -79,7 +80,7 @@ int DrawnHeight(const QString& Text, const QFont& Font, int Width)
 
 bool IsOpenAndModal(TAboutBox* Box)
 {
-    return Box->Visible() && Box->Window()->isVisible() && QApplication::activeModalWidget() == Box->Window();
+    return Box->Visible() && WindowOf(Box)->isVisible() && QApplication::activeModalWidget() == WindowOf(Box);
 }
 
 class AboutBoxTest : public testing::Test {
@@ -92,7 +93,7 @@ protected:
     int ShowAndAnswer(std::function<void(QWidget* Modal)> Answer)
     {
         WhenModalAppears([this, Answer](QWidget* Modal) {
-            ShownModally = Modal == Box->Window() && Box->Modal();
+            ShownModally = Modal == WindowOf(Box) && Box->Modal();
             Answer(Modal);
         });
         QTimer GiveUp;
@@ -117,7 +118,7 @@ TEST_F(AboutBoxTest, IsBuiltAsDesignedAndGrowsBelowTheLinkOnlyAsFarAsTheAddressN
     EXPECT_EQ(static_cast<AnsiString>(Box->Caption), AnsiString("About"));
     EXPECT_EQ(Box->ClientWidth(), 298);
     EXPECT_EQ(Box->ClientHeight(), 213 + Growth);
-    const Qt::WindowFlags Flags = Box->Window()->windowFlags();
+    const Qt::WindowFlags Flags = WindowOf(Box)->windowFlags();
     EXPECT_FALSE(Flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(Flags & Qt::WindowCloseButtonHint);
 
@@ -136,8 +137,8 @@ TEST_F(AboutBoxTest, IsBuiltAsDesignedAndGrowsBelowTheLinkOnlyAsFarAsTheAddressN
     };
     for (const auto& Place : Layout) {
         const std::string Name = Place.Control->Name.c_str();
-        QWidget* Parent = Place.Parent ? Place.Parent->Widget() : Box->ClientWidget();
-        EXPECT_EQ(Place.Control->Widget()->parentWidget(), Parent) << Name;
+        QWidget* Parent = Place.Parent ? WidgetOf(Place.Parent) : ClientWidgetOf(Box);
+        EXPECT_EQ(WidgetOf(Place.Control)->parentWidget(), Parent) << Name;
         EXPECT_EQ(Place.Control->Left(), Place.Bounds.x()) << Name;
         EXPECT_EQ(Place.Control->Top(), Place.Bounds.y()) << Name;
         if (Place.Bounds.width() > 0) {
@@ -148,17 +149,17 @@ TEST_F(AboutBoxTest, IsBuiltAsDesignedAndGrowsBelowTheLinkOnlyAsFarAsTheAddressN
     EXPECT_EQ(static_cast<AnsiString>(Box->ProductName->Caption), AnsiString("Velmora"));
     EXPECT_EQ(static_cast<AnsiString>(Box->Version->Caption), AnsiString("Version 1.0"));
     const QString Address = QString::fromLatin1(static_cast<AnsiString>(Box->Comments->Caption).c_str());
-    EXPECT_EQ(Box->Comments->Height(), std::max(26, DrawnHeight(Address, Box->Comments->Widget()->font(), 177)))
+    EXPECT_EQ(Box->Comments->Height(), std::max(26, DrawnHeight(Address, WidgetOf(Box->Comments)->font(), 177)))
         << "the whole address is shown";
 
-    const QFont LinkFont = Box->Comments->Widget()->font();
+    const QFont LinkFont = WidgetOf(Box->Comments)->font();
     EXPECT_TRUE(LinkFont.bold());
     EXPECT_TRUE(LinkFont.underline());
     EXPECT_EQ(LinkFont.pixelSize(), 11);
-    EXPECT_EQ(Box->Comments->Widget()->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-    EXPECT_EQ(Box->Comments->Widget()->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_FALSE(Box->Copyright->Widget()->font().bold());
-    EXPECT_EQ(Box->Copyright->Widget()->font().pixelSize(), 11);
+    EXPECT_EQ(WidgetOf(Box->Comments)->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    EXPECT_EQ(WidgetOf(Box->Comments)->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(WidgetOf(Box->Copyright)->font().bold());
+    EXPECT_EQ(WidgetOf(Box->Copyright)->font().pixelSize(), 11);
 }
 
 TEST_F(AboutBoxTest, ClosesWithOkOnEnterAndCancelOnTheCloseBoxButNotOnEscape)
@@ -169,7 +170,7 @@ TEST_F(AboutBoxTest, ClosesWithOkOnEnterAndCancelOnTheCloseBoxButNotOnEscape)
         int Result;
     } Cases[] = {
         {"Enter", [](QWidget* Modal) { PressKey(Modal, Qt::Key_Return); }, mrOk},
-        {"OK button", [this](QWidget*) { QTest::mouseClick(Box->OKButton->Widget(), Qt::LeftButton); }, mrOk},
+        {"OK button", [this](QWidget*) { QTest::mouseClick(WidgetOf(Box->OKButton), Qt::LeftButton); }, mrOk},
         {"close box", [](QWidget* Modal) { Modal->close(); }, mrCancel},
         {"Escape, then Enter",
          [this](QWidget* Modal) {
@@ -184,7 +185,7 @@ TEST_F(AboutBoxTest, ClosesWithOkOnEnterAndCancelOnTheCloseBoxButNotOnEscape)
         ShownModally = false;
         EXPECT_EQ(ShowAndAnswer(Case.Close), Case.Result) << Case.Way;
         EXPECT_TRUE(ShownModally) << Case.Way;
-        EXPECT_FALSE(Box->Window()->isVisible()) << Case.Way;
+        EXPECT_FALSE(WindowOf(Box)->isVisible()) << Case.Way;
     }
 }
 
@@ -194,7 +195,7 @@ TEST_F(AboutBoxTest, LinkHandsTheHelpAddressToTheOpenerAndTheBoxStaysOpen)
     TOpenerFor Opener(QStringLiteral("file"), &Desktop, "Open");
     bool OpenAfterClick = false;
     const int Result = ShowAndAnswer([&](QWidget* Modal) {
-        QTest::mouseClick(Box->Comments->Widget(), Qt::LeftButton);
+        QTest::mouseClick(WidgetOf(Box->Comments), Qt::LeftButton);
         ProcessEvents();
         OpenAfterClick = IsOpenAndModal(Box);
         PressKey(Modal, Qt::Key_Return);
@@ -254,7 +255,7 @@ TEST(WrappingLabel, GrowsInHeightToShowItsWholeCaptionAndKeepsItsWidth)
     for (const auto& Case : Cases) {
         TLabel Label(nullptr);
         Label.SetProperty("WordWrap", TPropertyValue{TPropertyValue::Identifier, 0, "True", {}});
-        Label.Widget()->setFont(LinkFont);
+        WidgetOf(&Label)->setFont(LinkFont);
         Label.SetBounds(0, 0, 177, 26);
         Label.Caption = Case.Caption;
         const int Needed = DrawnHeight(QString::fromLatin1(Case.Caption.c_str()), LinkFont, 177);
@@ -297,7 +298,7 @@ TEST_F(AboutBoxTest, PictureIsStretchedOverTheImageAndThePanelHasTwoBevels)
         {QPoint(15, 42), QColor(0xFF, 0xFF, 0xFF)},
         {QPoint(55, 32), QColor(0xF2, 0xA3, 0x3A)},
     };
-    const QImage Image = Box->ProgramIcon->Widget()->grab().toImage();
+    const QImage Image = WidgetOf(Box->ProgramIcon)->grab().toImage();
     ASSERT_EQ(Image.size(), QSize(65, 57));
     for (const auto& Point : Picture) {
         const QColor Seen = Image.pixelColor(Point.At);
@@ -308,7 +309,7 @@ TEST_F(AboutBoxTest, PictureIsStretchedOverTheImageAndThePanelHasTwoBevels)
     }
 
     // Outer bevel lowered (dark at the top left), inner bevel raised (light at the top left).
-    QWidget* Panel = Box->Panel1->Widget();
+    QWidget* Panel = WidgetOf(Box->Panel1);
     const QImage Frame = Panel->grab().toImage();
     const QRgb Light = Panel->palette().color(QPalette::Light).rgb();
     const QRgb Shadow = Panel->palette().color(QPalette::Dark).rgb();
@@ -323,7 +324,7 @@ TEST_F(AboutBoxTest, PictureIsStretchedOverTheImageAndThePanelHasTwoBevels)
     EXPECT_EQ(Frame.pixel(1, 40), Light);
     EXPECT_EQ(Frame.pixel(40, Bottom - 1), Shadow);
     EXPECT_EQ(Frame.pixel(Right - 1, 40), Shadow);
-    EXPECT_EQ(Frame.pixel(Right / 2, Bottom - 3), Box->ClientWidget()->palette().color(QPalette::Window).rgb());
+    EXPECT_EQ(Frame.pixel(Right / 2, Bottom - 3), ClientWidgetOf(Box)->palette().color(QPalette::Window).rgb());
 }
 
 TEST_F(AboutBoxTest, DialogFrameShowsNoIconWhereOtherWindowsShowTheProgramsIcon)
@@ -338,7 +339,7 @@ TEST_F(AboutBoxTest, DialogFrameShowsNoIconWhereOtherWindowsShowTheProgramsIcon)
                                     static_cast<int>(Png.size()));
     Application->Initialize();
     EXPECT_EQ(QApplication::windowIcon().pixmap(32).toImage().pixelColor(16, 16), QColor(Qt::red));
-    EXPECT_EQ(Box->Window()->windowIcon().pixmap(16).toImage().pixelColor(8, 8).alpha(), 0);
+    EXPECT_EQ(WindowOf(Box)->windowIcon().pixmap(16).toImage().pixelColor(8, 8).alpha(), 0);
     QApplication::setWindowIcon(QIcon());
 }
 

@@ -79,8 +79,8 @@ TEST_F(DocDataTest, EveryKeystrokeUpdatesBothLabels)
 TEST_F(DocDataTest, LoadingAFileUpdatesOnceAndAnEqualFileNothing)
 {
     ChooseDokumentEigenschaften();
-    std::vector<UpdateCall> Log;
-    RecordingView Behind(Log);
+    std::vector<TUpdateCall> Log;
+    TRecordingView Behind(Log);
     Document_TMDp->AttachView(&Behind);
     Log.clear();
     WriteFile(Folder.Path("a.txt"), "Er sagte \"Hallo Welt\" laut");
@@ -99,7 +99,7 @@ TEST_F(DocDataTest, LoadingAFileUpdatesOnceAndAnEqualFileNothing)
 TEST_F(DocDataTest, CloseBoxHidesAndKeepsTheCheckMarkNextChoiceOnlyClearsIt)
 {
     ChooseDokumentEigenschaften();
-    DocData_TFp->Window()->close();
+    WindowOf(DocData_TFp)->close();
     EXPECT_FALSE(DocData_TFp->Visible());
     EXPECT_TRUE(Checked());
     QTest::keyClicks(Editor(), QStringLiteral("abc"));
@@ -118,7 +118,7 @@ TEST_F(DocDataTest, CloseBoxHidesAndKeepsTheCheckMarkNextChoiceOnlyClearsIt)
 TEST_F(DocDataTest, MinimisingDoesNotDetach)
 {
     ChooseDokumentEigenschaften();
-    DocData_TFp->Window()->showMinimized();
+    WindowOf(DocData_TFp)->showMinimized();
     QTest::keyClicks(Editor(), QStringLiteral("ab"));
     EXPECT_EQ(Characters(), CharacterCaption(2));
 }

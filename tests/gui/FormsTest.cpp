@@ -1,6 +1,8 @@
+#include "ByteTexts.h"
 #include "FormReader.h"
 #include "Forms.h"
 #include "GuiDriver.h"
+#include "Lifecycle.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 
@@ -22,7 +24,7 @@ public:
     void FormShow(TObject*)
     {
         Events.push_back("show");
-        VisibleOnScreenDuringShow = Window()->isVisible();
+        VisibleOnScreenDuringShow = WindowOf(this)->isVisible();
     }
     void FormHide(TObject*) { Events.push_back("hide"); }
     void CommandClick(TObject*)
@@ -60,6 +62,24 @@ public:
     }
 };
 
+// Its resource names objects and a handler it lacks, and it names a field the resource lacks.
+class TUnboundForm : public TForm {
+public:
+    TLabel* Greeting = nullptr;
+    TLabel* Farewell = nullptr;
+    void FormShow(TObject*) {}
+
+    explicit TUnboundForm(TComponent* Owner) : TForm(Owner) {}
+    static const TFormClass& FormClass()
+    {
+        static const TFormClassOf<TUnboundForm> Class = TFormClassOf<TUnboundForm>("TUnboundForm")
+            .Field("Greeting", &TUnboundForm::Greeting)
+            .Field("Farewell", &TUnboundForm::Farewell)
+            .Handler("FormShow", &TUnboundForm::FormShow);
+        return Class;
+    }
+};
+
 class FormsTest : public testing::Test {
 protected:
     void SetUp() override
@@ -86,7 +106,7 @@ TEST_F(FormsTest, IsBuiltFromItsResourceWithFieldsAndHandlersBound)
     EXPECT_EQ(Form->Greeting->Top(), 6);
     EXPECT_EQ(Form->ClientWidth(), 200);
     EXPECT_EQ(Form->ClientHeight(), 100);
-    EXPECT_EQ(Form->Window()->menuBar()->actions().size(), 1);
+    EXPECT_EQ(WindowOf(Form)->menuBar()->actions().size(), 1);
     Form->Command->Click();
     EXPECT_EQ(Form->Events, std::vector<std::string>{"command"});
 }
@@ -95,12 +115,12 @@ TEST_F(FormsTest, ShowEventComesBeforeTheWindowAppearsAndOnlyOnce)
 {
     Form->Show();
     EXPECT_FALSE(Form->VisibleOnScreenDuringShow);
-    EXPECT_TRUE(Form->Window()->isVisible());
+    EXPECT_TRUE(WindowOf(Form)->isVisible());
     Form->Show();
     Form->Hide();
     Form->Hide();
     EXPECT_EQ(Form->Events, (std::vector<std::string>{"show", "hide"}));
-    EXPECT_FALSE(Form->Window()->isVisible());
+    EXPECT_FALSE(WindowOf(Form)->isVisible());
 }
 
 TEST_F(FormsTest, CloseBoxOfAWindowThatIsNotTheMainWindowHidesIt)
@@ -109,7 +129,7 @@ TEST_F(FormsTest, CloseBoxOfAWindowThatIsNotTheMainWindowHidesIt)
     TTestForm* Second = nullptr;
     Application->CreateForm(Second);
     Second->Show();
-    Second->Window()->close();
+    WindowOf(Second)->close();
     EXPECT_FALSE(Second->Visible());
     EXPECT_EQ(Second->Events, (std::vector<std::string>{"show", "hide"}));
     EXPECT_FALSE(Application->Terminated());
@@ -122,7 +142,7 @@ TEST_F(FormsTest, FailureInAHandlerIsShownAndTheProgramGoesOn)
     Form->FailWith = "Datei kaputt";
     TErrorBoxSeen Seen;
     ExpectErrorBox(Seen);
-    Form->Command->Action()->trigger();
+    ActionOf(Form->Command)->trigger();
     ASSERT_TRUE(Seen.Shown);
     EXPECT_EQ(Seen.Text, QStringLiteral("Datei kaputt."));
     EXPECT_EQ(Seen.Title, QStringLiteral("Velmora"));
@@ -131,7 +151,7 @@ TEST_F(FormsTest, FailureInAHandlerIsShownAndTheProgramGoesOn)
     EXPECT_TRUE(Seen.OkButton);
 
     Form->FailWith = nullptr;
-    Form->Command->Action()->trigger();
+    ActionOf(Form->Command)->trigger();
     EXPECT_EQ(Form->Events, (std::vector<std::string>{"show", "command", "command"}));
 }
 
@@ -183,6 +203,24 @@ TEST(CreateForm, ClearsTheGlobalWhenTheFormCannotBeBuilt)
         EXPECT_NE(std::string(Failure.Message.c_str()).find("Colour"), std::string::npos) << Failure.Message.c_str();
     }
     EXPECT_EQ(Broken, nullptr);
+    EXPECT_EQ(Application->ComponentCount(), FormsBefore);
+}
+
+TEST(CreateForm, NamesEveryMismatchBetweenTheResourceAndTheClass)
+{
+    TUnboundForm* Unbound = nullptr;
+    const int FormsBefore = Application->ComponentCount();
+    try {
+        Application->CreateForm(Unbound);
+        FAIL() << "a form whose resource and class disagree was built";
+    } catch (const Exception& Failure) {
+        EXPECT_STREQ(Failure.Message.c_str(),
+                     "The form resource of TUnboundForm does not match its class: "
+                     "objects without a field Menu, Orphan, Stray; "
+                     "event handlers not published FormVanish, GreetingClick; "
+                     "fields without an object Farewell");
+    }
+    EXPECT_EQ(Unbound, nullptr);
     EXPECT_EQ(Application->ComponentCount(), FormsBefore);
 }
 

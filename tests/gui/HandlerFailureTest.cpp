@@ -44,7 +44,7 @@ protected:
     {
         Failing.Fail = nullptr;
         EXPECT_TRUE(Main_TFp->Visible());
-        EXPECT_TRUE(Main_TFp->Window()->isVisible());
+        EXPECT_TRUE(WindowOf(Main_TFp)->isVisible());
         QTest::keyClick(Editor(), Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(Editor(), 'z');
         EXPECT_EQ(DocumentText(), TextBefore + "z");

@@ -36,8 +36,8 @@ protected:
         Main_TFp->Speichernunter1->Click();
     }
 
-    std::vector<UpdateCall> Log;
-    RecordingView Watcher{Log};
+    std::vector<TUpdateCall> Log;
+    TRecordingView Watcher{Log};
 };
 
 TEST_F(MainWindowTest, HasItsCaptionPlaceAndMenusWithoutShortcuts)
@@ -49,7 +49,7 @@ TEST_F(MainWindowTest, HasItsCaptionPlaceAndMenusWithoutShortcuts)
     EXPECT_EQ(Main_TFp->Height(), 480);
 
     QStringList Menus;
-    for (QAction* Menu : Main_TFp->Window()->menuBar()->actions()) {
+    for (QAction* Menu : WindowOf(Main_TFp)->menuBar()->actions()) {
         Menus << Menu->text();
         for (QAction* Item : Menu->menu()->actions()) {
             Menus << QStringLiteral("  ") + (Item->isSeparator() ? QStringLiteral("-") : Item->text());
@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, OpenShowsTheFileAndTellsEachViewOnce)
     WriteFile(Folder.Path("text.txt"), Bytes);
     WatchDocument();
     Open(Folder.Path("text.txt"));
-    EXPECT_EQ(DocumentText(), AnsiString(Bytes.data(), static_cast<int>(Bytes.size())));
+    EXPECT_EQ(DocumentText(), AnsiOf(Bytes));
     EXPECT_EQ(EditorText(), DocumentText());
     EXPECT_EQ(Log.size(), 1u);
 }
@@ -331,7 +331,7 @@ TEST_F(MainWindowTest, AboutShowsTheBoxModallyAndReturnsWhenItCloses)
 {
     bool WasModal = false;
     WhenModalAppears([&WasModal](QWidget* Modal) {
-        WasModal = Modal == AboutBox->Window();
+        WasModal = Modal == WindowOf(AboutBox);
         QTest::keyClick(Modal, Qt::Key_Return);
     });
     Main_TFp->About1->Click();

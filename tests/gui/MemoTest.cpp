@@ -1,6 +1,8 @@
+#include "ByteTexts.h"
 #include "Forms.h"
 #include "Memo.h"
 #include "QtConvert.h"
+#include "Toolkit.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +23,6 @@
 #include <string>
 
 namespace {
-
-std::string Bytes(const AnsiString& Text)
-{
-    return std::string(Text.c_str(), static_cast<size_t>(Text.Length()));
-}
-
-AnsiString Ansi(const std::string& Text)
-{
-    return AnsiString(Text.data(), static_cast<int>(Text.size()));
-}
 
 TPropertyValue Identifier(const char* Name)
 {
@@ -75,7 +67,7 @@ public:
         delete Form;
     }
 
-    QsciScintilla* Editor() const { return static_cast<QsciScintilla*>(Memo->Widget()); }
+    QsciScintilla* Editor() const { return static_cast<QsciScintilla*>(WidgetOf(Memo)); }
     long Send(unsigned int Message, unsigned long WParam = 0, long LParam = 0) const
     {
         return Editor()->SendScintilla(Message, WParam, LParam);
@@ -85,7 +77,7 @@ public:
     // no change counted yet.
     void Start(const std::string& Text, long Anchor, long Caret)
     {
-        Memo->Text = Ansi(Text);
+        Memo->Text = AnsiOf(Text);
         Send(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(Anchor), Caret);
         Send(QsciScintillaBase::SCI_CHOOSECARETX);
         Changes = 0;
@@ -153,8 +145,8 @@ TEST_F(MemoTest, ReadsBackEveryTextByteForByte)
         EveryByte + "\n" + EveryByte + "\r" + EveryByte + "\r\n" + EveryByte,
     };
     for (const std::string& Text : Cases) {
-        Memo->Text = Ansi(Text);
-        EXPECT_EQ(Bytes(Memo->Text), Text) << "text of " << Text.size() << " bytes";
+        Memo->Text = AnsiOf(Text);
+        EXPECT_EQ(BytesOf(Memo->Text), Text) << "text of " << Text.size() << " bytes";
     }
 }
 
@@ -166,24 +158,24 @@ TEST_F(MemoTest, ReadsItsTextAfterEveryEditWhereverItHappens)
     const std::string Half = "Gr\xfc\xdf" "e aus K\xf6ln, " + std::string(50, 'a');
     const long HalfInUtf8 = static_cast<long>(Half.size()) + 3;
     Start(Half + Half, HalfInUtf8, HalfInUtf8);
-    EXPECT_EQ(Bytes(Memo->Text), Half + Half);
+    EXPECT_EQ(BytesOf(Memo->Text), Half + Half);
 
     Type(QString::fromUtf8("\xc3\xa4"));
-    EXPECT_EQ(Bytes(Memo->Text), Half + "\xe4" + Half);
+    EXPECT_EQ(BytesOf(Memo->Text), Half + "\xe4" + Half);
 
     const unsigned long InsideTheUmlaut = static_cast<unsigned long>(HalfInUtf8) + 1;
     Editor()->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, InsideTheUmlaut, "x");
-    EXPECT_EQ(Bytes(Memo->Text), Half + "?x?" + Half);
+    EXPECT_EQ(BytesOf(Memo->Text), Half + "?x?" + Half);
     Send(QsciScintillaBase::SCI_DELETERANGE, InsideTheUmlaut, 1);
-    EXPECT_EQ(Bytes(Memo->Text), Half + "\xe4" + Half);
+    EXPECT_EQ(BytesOf(Memo->Text), Half + "\xe4" + Half);
     EXPECT_EQ(Changes, 3);
 }
 
 TEST_F(MemoTest, TakesAnAssignedTextUpToItsFirstZeroByte)
 {
-    Memo->Text = Ansi(std::string("ab\0cd", 5));
+    Memo->Text = AnsiOf(std::string("ab\0cd", 5));
 
-    EXPECT_EQ(Bytes(Memo->Text), "ab");
+    EXPECT_EQ(BytesOf(Memo->Text), "ab");
 }
 
 TEST_F(MemoTest, AssigningADifferentTextRaisesOneChangeBeforeReturning)
@@ -202,19 +194,19 @@ TEST_F(MemoTest, AssigningADifferentTextRaisesOneChangeBeforeReturning)
     std::string SeenInHandler;
     Memo->OnChange = [&](TObject*) {
         ++Changes;
-        SeenInHandler = Bytes(Memo->Text);
+        SeenInHandler = BytesOf(Memo->Text);
     };
     for (const auto& [Before, After] : Cases) {
-        Memo->Text = Ansi(Before);
+        Memo->Text = AnsiOf(Before);
         Type("+");
         Changes = 0;
 
-        Memo->Text = Ansi(After);
+        Memo->Text = AnsiOf(After);
 
         EXPECT_EQ(Changes, 1) << Before << " -> " << After;
         EXPECT_EQ(SeenInHandler, After);
         Key(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(Bytes(Memo->Text), After) << "a new text leaves nothing to undo";
+        EXPECT_EQ(BytesOf(Memo->Text), After) << "a new text leaves nothing to undo";
     }
 }
 
@@ -223,7 +215,7 @@ TEST_F(MemoTest, AssigningTheTextItHoldsChangesNothing)
     std::string Text;
     for (int Line = 0; Line < 200; ++Line)
         Text += "Zeile " + std::to_string(Line) + " \xe4\x80\r\n";
-    Memo->Text = Ansi(Text);
+    Memo->Text = AnsiOf(Text);
     Key(Qt::Key_End, Qt::ControlModifier);
     Type(QStringLiteral("Ende"));
     Send(QsciScintillaBase::SCI_SETSEL, 10, 25);
@@ -231,14 +223,14 @@ TEST_F(MemoTest, AssigningTheTextItHoldsChangesNothing)
     const long FirstLine = Editor()->firstVisibleLine();
     Changes = 0;
 
-    Memo->Text = Ansi(Text + "Ende");
+    Memo->Text = AnsiOf(Text + "Ende");
 
     EXPECT_EQ(Changes, 0);
     EXPECT_EQ(Send(QsciScintillaBase::SCI_GETANCHOR), 10);
     EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), 25);
     EXPECT_EQ(Editor()->firstVisibleLine(), FirstLine);
     Key(Qt::Key_Z, Qt::ControlModifier);  // the typing is still there to undo
-    EXPECT_EQ(Bytes(Memo->Text), Text);
+    EXPECT_EQ(BytesOf(Memo->Text), Text);
 }
 
 TEST_F(MemoTest, WritingBackItsTextFromTheChangeHandlerLeavesTheCaretAfterTheTypedCharacter)
@@ -251,7 +243,7 @@ TEST_F(MemoTest, WritingBackItsTextFromTheChangeHandlerLeavesTheCaretAfterTheTyp
 
     Type(QStringLiteral(","));
 
-    EXPECT_EQ(Bytes(Memo->Text), "Hallo, Welt");
+    EXPECT_EQ(BytesOf(Memo->Text), "Hallo, Welt");
     EXPECT_EQ(Changes, 1);
     EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), 6);
 }
@@ -330,7 +322,7 @@ TEST_F(MemoTest, EachEditRaisesExactlyOneChange)
     for (const TEditCase& Case : Cases) {
         Start(Case.Before, Case.Anchor, Case.Caret);
         Case.Edit(*this);
-        EXPECT_EQ(Bytes(Memo->Text), Case.After) << Case.Name;
+        EXPECT_EQ(BytesOf(Memo->Text), Case.After) << Case.Name;
         EXPECT_EQ(Changes, 1) << Case.Name;
     }
 }
@@ -406,12 +398,12 @@ TEST_F(MemoTest, ExtraEditorCommandsAreUnbound)
         Start("Erste Zeile\r\nZweite Zeile", 13, 19);
         QTest::sendKeyEvent(QTest::Click, Editor(), static_cast<Qt::Key>(Case.KeyCode), QString::fromLatin1(Case.Text),
                             Case.Modifiers);
-        EXPECT_EQ(Bytes(Memo->Text), "Erste Zeile\r\nZweite Zeile") << Case.Name;
+        EXPECT_EQ(BytesOf(Memo->Text), "Erste Zeile\r\nZweite Zeile") << Case.Name;
         EXPECT_EQ(Changes, 0) << Case.Name;
         EXPECT_EQ(Send(QsciScintillaBase::SCI_GETZOOM), 0) << Case.Name;
         Start("abc", 0, 0);
         Type("x");
-        EXPECT_EQ(Bytes(Memo->Text), "xabc") << Case.Name << ": typing still inserts";
+        EXPECT_EQ(BytesOf(Memo->Text), "xabc") << Case.Name << ": typing still inserts";
     }
 }
 
@@ -425,7 +417,7 @@ TEST_F(MemoTest, TypedCharactersOutsideTheCodePageBecomeQuestionMarks)
     Composed.setCommitString(QString::fromUtf8("\xce\xb1\xc3\xa9"));  // α é
     QApplication::sendEvent(Editor(), &Composed);
 
-    EXPECT_EQ(Bytes(Memo->Text), "\xe4\x80??\xa0z?\xe9");
+    EXPECT_EQ(BytesOf(Memo->Text), "\xe4\x80??\xa0z?\xe9");
     EXPECT_EQ(Changes, 7);
     EXPECT_EQ(Editor()->text(), QString::fromUtf8("\xc3\xa4\xe2\x82\xac??\xc2\xa0z?\xc3\xa9"));  // visibly
 }
@@ -448,7 +440,7 @@ TEST_F(MemoTest, PastesExactlyWhatTheCodePageHolds)
         Start("<>", 1, 1);
         QApplication::clipboard()->setText(Case.Clipboard);
         Key(Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(Bytes(Memo->Text), Case.After) << Case.Name;
+        EXPECT_EQ(BytesOf(Memo->Text), Case.After) << Case.Name;
         EXPECT_EQ(Editor()->text(), ToQString(Memo->Text)) << Case.Name << ": shown as held";
     }
 }
@@ -456,7 +448,7 @@ TEST_F(MemoTest, PastesExactlyWhatTheCodePageHolds)
 TEST_F(MemoTest, LooksLikeAPlainEditControlInTheFormsFont)
 {
     Start(std::string(3000, 'w') + "\r\nzweite Zeile", 0, 0);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WindowOf(Form)));
     Editor()->viewport()->repaint();
 
     EXPECT_EQ(Send(QsciScintillaBase::SCI_WRAPCOUNT, 0), 1) << "long lines are not wrapped";
@@ -465,7 +457,7 @@ TEST_F(MemoTest, LooksLikeAPlainEditControlInTheFormsFont)
         << "they scroll horizontally";
     EXPECT_TRUE(Editor()->verticalScrollBar()->isVisible()) << "both scroll bars, also when not needed";
     EXPECT_LE(Send(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, 0), 2) << "no margins";
-    const QFont FormFont = Form->Window()->font();
+    const QFont FormFont = WindowOf(Form)->font();
     EXPECT_EQ(FormFont.pixelSize(), 11);
     const QByteArray Sample("Zeile mit Text");
     EXPECT_NEAR(Editor()->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_DEFAULT,

@@ -1,5 +1,6 @@
 #include "CountWordsReference.h"
 
+#include "ByteTexts.h"
 #include "Lists.h"
 
 #include <cstddef>
@@ -22,21 +23,16 @@ bool IsWordCharacter(char C)
 // The text's own copy, with every space before the first NUL byte turned into a comma.
 std::string SpacesToCommas(const AnsiString& Text)
 {
-    std::string Copy(Text.c_str(), static_cast<std::size_t>(Text.Length()));
+    std::string Copy = BytesOf(Text);
     for (std::size_t I = 0; I < Copy.size() && Copy[I] != '\0'; ++I)
         if (Copy[I] == ' ')
             Copy[I] = ',';
     return Copy;
 }
 
-AnsiString ToAnsi(const std::string& Bytes)
-{
-    return AnsiString(Bytes.data(), static_cast<int>(Bytes.size()));
-}
-
-class ItemReader {
+class TItemReader {
 public:
-    explicit ItemReader(const std::string& Text) : FText(Text), FEnd(Text.find('\0'))
+    explicit TItemReader(const std::string& Text) : FText(Text), FEnd(Text.find('\0'))
     {
         if (FEnd == std::string::npos)
             FEnd = Text.size();
@@ -69,7 +65,7 @@ private:
         const std::size_t Start = FCursor;
         while (FCursor < FEnd && IsWordCharacter(FText[FCursor]))
             ++FCursor;
-        return ToAnsi(FText.substr(Start, FCursor - Start));
+        return AnsiOf(FText.substr(Start, FCursor - Start));
     }
 
     // The cursor stands on the opening double quote.
@@ -84,14 +80,14 @@ private:
                 ++I;
             } else {
                 FCursor = I + 1;
-                return ToAnsi(Value);
+                return AnsiOf(Value);
             }
         }
         // No closing double quote: the item is the rest, less its last byte.
         FCursor = FEnd;
         if (!Value.empty())
             Value.pop_back();
-        return ToAnsi(Value);
+        return AnsiOf(Value);
     }
 
     const std::string& FText;
@@ -105,7 +101,7 @@ int CountWordsReference(AnsiString Text)
 {
     const std::string Copy = SpacesToCommas(Text);
     TStringList Items;
-    ItemReader(Copy).GatherItems(Items);
+    TItemReader(Copy).GatherItems(Items);
     int Count = 0;
     for (int I = 0; I < Items.Count(); ++I)
         if (!Items.Strings(I).IsEmpty())

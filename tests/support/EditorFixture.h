@@ -5,6 +5,7 @@
 // the windows, last created first.
 
 #include "About_U.h"
+#include "ByteTexts.h"
 #include "FileFixtures.h"
 #include "GuiDriver.h"
 #include "Main_U.h"
@@ -43,10 +44,10 @@ protected:
         Main_TFp = nullptr;
     }
 
-    QsciScintilla* Editor() const { return static_cast<QsciScintilla*>(Main_TFp->Content_TMp->Widget()); }
+    QsciScintilla* Editor() const { return static_cast<QsciScintilla*>(WidgetOf(Main_TFp->Content_TMp)); }
     AnsiString DocumentText() const { return Document_TMDp->GetText(); }
     AnsiString EditorText() const { return Main_TFp->Content_TMp->Text; }
     long Caret() const { return Editor()->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS); }
 
-    TempFolder Folder;
+    TTempFolder Folder;
 };

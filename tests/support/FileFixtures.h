@@ -17,22 +17,22 @@
 #include <vector>
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
+class TTempFolder {
 public:
-    TempFolder()
+    TTempFolder()
     {
         std::string Template = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
         if (!::mkdtemp(Template.data()))
             throw std::runtime_error("cannot make a temporary folder");
         FPath = Template;
     }
-    ~TempFolder()
+    ~TTempFolder()
     {
         std::error_code Ignored;
         std::filesystem::remove_all(FPath, Ignored);
     }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
 
     const std::string& Path() const { return FPath; }
     std::string Path(const std::string& Name) const { return FPath + "/" + Name; }
@@ -95,9 +95,9 @@ inline int ExitCodeWithoutPrivileges(const std::function<int()>& Body)
 }
 
 // Lowers the limit on the size of the files this process writes, for one scope.
-class FileSizeLimit {
+class TFileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t Bytes)
+    explicit TFileSizeLimit(rlim_t Bytes)
     {
         if (::getrlimit(RLIMIT_FSIZE, &FSaved) != 0)
             throw std::runtime_error("cannot read the file-size limit");
@@ -106,9 +106,9 @@ public:
         if (::setrlimit(RLIMIT_FSIZE, &Lowered) != 0)
             throw std::runtime_error("cannot lower the file-size limit");
     }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &FSaved); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~TFileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &FSaved); }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
 
 private:
     rlimit FSaved{};

@@ -2,6 +2,8 @@
 
 // Drives the real windows in GUI tests: answers modal boxes and dialogs as a user would.
 
+#include "Toolkit.h"
+
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>

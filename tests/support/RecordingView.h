@@ -6,17 +6,17 @@
 #include <functional>
 #include <vector>
 
-class RecordingView;
+class TRecordingView;
 
-struct UpdateCall {
-    RecordingView* View;
+struct TUpdateCall {
+    TRecordingView* View;
     TDocument* Document;
 };
 
 // A view that writes each UpdateView call into a shared log, then runs its action, if any.
-class RecordingView : public TView {
+class TRecordingView : public TView {
 public:
-    explicit RecordingView(std::vector<UpdateCall>& Log) : TView(nullptr), FLog(Log) {}
+    explicit TRecordingView(std::vector<TUpdateCall>& Log) : TView(nullptr), FLog(Log) {}
 
     void UpdateView(TDocument* Document) override
     {
@@ -28,14 +28,14 @@ public:
     std::function<void(TDocument*)> OnUpdate;
 
 private:
-    std::vector<UpdateCall>& FLog;
+    std::vector<TUpdateCall>& FLog;
 };
 
 // The views in the log, in the order they were told.
-inline std::vector<RecordingView*> ViewsTold(const std::vector<UpdateCall>& Log)
+inline std::vector<TRecordingView*> ViewsTold(const std::vector<TUpdateCall>& Log)
 {
-    std::vector<RecordingView*> Views;
-    for (const UpdateCall& Call : Log)
+    std::vector<TRecordingView*> Views;
+    for (const TUpdateCall& Call : Log)
         Views.push_back(Call.View);
     return Views;
 }

@@ -1,4 +1,4 @@
-#include "Forms.h"
+#include "Lifecycle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "AnsiString.h"
 
+#include "ByteTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -82,4 +84,21 @@ TEST(AnsiString, ConcatenationKeepsEveryByteOfBoth)
     EXPECT_EQ(Joined, AnsiString("a\0\0b", 4));
     EXPECT_EQ(AnsiString() + AnsiString("x"), AnsiString("x"));
     EXPECT_EQ(AnsiString("x") + AnsiString(), AnsiString("x"));
+}
+
+// A failing comparison of texts shows every byte: printable ASCII as it is, the rest escaped.
+TEST(AnsiStringPrinter, ShowsEveryByteReadably)
+{
+    const struct {
+        std::string Bytes;
+        const char* Shown;
+    } Cases[] = {
+        {"", R"("")"},
+        {"Hallo Welt", R"("Hallo Welt")"},
+        {std::string("a\0b", 3), R"("a\x00b")"},
+        {"\r\n\t\x7F\x80\xE4\xFF", R"("\x0D\x0A\x09\x7F\x80\xE4\xFF")"},
+        {"\"\\", R"("\"\\")"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(testing::PrintToString(AnsiOf(Case.Bytes)), Case.Shown);
 }

@@ -38,10 +38,9 @@ std::string ToUtf8(const std::string& Ansi)
     return AnsiToUtf8(Ansi.data(), Ansi.size());
 }
 
-std::string ToAnsi(const std::string& Utf8)
+AnsiString ToAnsi(const std::string& Utf8)
 {
-    const AnsiString Ansi = Utf8ToAnsi(Utf8.data(), Utf8.size());
-    return std::string(Ansi.c_str(), static_cast<size_t>(Ansi.Length()));
+    return Utf8ToAnsi(Utf8.data(), Utf8.size());
 }
 
 }  // namespace
@@ -82,7 +81,7 @@ TEST(CodePage, EveryByteSurvivesTheTripThroughUtf8)
     for (unsigned char Byte : Bytes)
         Expected += Utf8Of(AnsiCharToUnicode(Byte));
     EXPECT_EQ(ToUtf8(Bytes), Expected);
-    EXPECT_EQ(ToAnsi(ToUtf8(Bytes)), Bytes);
+    EXPECT_EQ(ToAnsi(ToUtf8(Bytes)), AnsiOf(Bytes));
 }
 
 TEST(CodePage, CharactersTheCodePageLacksBecomeQuestionMarks)
@@ -108,7 +107,7 @@ TEST(CodePage, EachMalformedPartBecomesOneQuestionMark)
         {"\xC3\xA4\xC3", "\xE4?"},              // a good character, then a cut one
     };
     for (const auto& [Utf8, Ansi] : Cases) {
-        EXPECT_EQ(ToAnsi(Utf8), Ansi) << testing::PrintToString(Utf8);
+        EXPECT_EQ(ToAnsi(Utf8), AnsiOf(Ansi)) << testing::PrintToString(Utf8);
         bool WellFormed = true;
         Utf8ToAnsi(Utf8.data(), Utf8.size(), nullptr, 0, WellFormed);
         EXPECT_FALSE(WellFormed) << testing::PrintToString(Utf8);
@@ -120,7 +119,7 @@ TEST(CodePage, CharactersOutsideTheCodePageAreWellFormed)
     const std::string Utf8 = "a\xE4\xB8\xAD\xF0\x9F\x98\x80\xE2\x82\xAC\xC3\xA4";
     bool WellFormed = false;
     const AnsiString Ansi = Utf8ToAnsi(Utf8.data(), 4, Utf8.data() + 4, Utf8.size() - 4, WellFormed);
-    EXPECT_EQ(std::string(Ansi.c_str(), static_cast<size_t>(Ansi.Length())), "a??\x80\xE4");
+    EXPECT_EQ(Ansi, AnsiString("a??\x80\xE4"));
     EXPECT_TRUE(WellFormed);
 }
 
@@ -160,8 +159,8 @@ TEST(CodePage, LongMixedTextsMatchACharacterByCharacterConversion)
             Utf8AsAnsi += OtherByte < 0 ? '?' : static_cast<char>(OtherByte);
         }
         ASSERT_EQ(ToUtf8(Ansi), AnsiAsUtf8) << "round " << Round;
-        ASSERT_EQ(ToAnsi(AnsiAsUtf8), Ansi) << "round " << Round;
-        ASSERT_EQ(ToAnsi(Utf8), Utf8AsAnsi) << "round " << Round;
+        ASSERT_EQ(ToAnsi(AnsiAsUtf8), AnsiOf(Ansi)) << "round " << Round;
+        ASSERT_EQ(ToAnsi(Utf8), AnsiOf(Utf8AsAnsi)) << "round " << Round;
     }
 }
 
@@ -171,12 +170,12 @@ TEST(CodePage, TextInTwoPiecesConvertsAsItDoesWhole)
 {
     const std::string Utf8 = "Gr\xC3\xBC\xC3\x9F" "e, \xE2\x82\xAC 5 \xC3" "x " + std::string(20, 'a') +
                              "\xE4\xB8\xAD\xF0\x9F\x98\x80\x80" "Ende";
-    const std::string Whole = ToAnsi(Utf8);
+    const AnsiString Whole = ToAnsi(Utf8);
     for (size_t Split = 0; Split <= Utf8.size(); ++Split) {
         if (Split < Utf8.size() && (static_cast<unsigned char>(Utf8[Split]) & 0xC0) == 0x80)
             continue;
         bool WellFormed;
         const AnsiString Ansi = Utf8ToAnsi(Utf8.data(), Split, Utf8.data() + Split, Utf8.size() - Split, WellFormed);
-        EXPECT_EQ(std::string(Ansi.c_str(), static_cast<size_t>(Ansi.Length())), Whole) << "split at " << Split;
+        EXPECT_EQ(Ansi, Whole) << "split at " << Split;
     }
 }

@@ -1,30 +1,14 @@
+#include "ByteTexts.h"
 #include "CountWordsReference.h"
-#include "doc_data_U.h"
+#include "WordCount.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
-
-AnsiString ToAnsi(const std::string& Bytes)
-{
-    return AnsiString(Bytes.data(), static_cast<int>(Bytes.size()));
-}
-
-std::string Hex(const std::string& Bytes)
-{
-    std::string Result;
-    char Digits[4];
-    for (unsigned char Byte : Bytes) {
-        std::snprintf(Digits, sizeof Digits, "%02X ", Byte);
-        Result += Digits;
-    }
-    return Result;
-}
 
 std::string Repeat(const std::string& Piece, int Times)
 {
@@ -34,14 +18,14 @@ std::string Repeat(const std::string& Piece, int Times)
     return Result;
 }
 
-struct CountCase {
+struct TCountCase {
     std::string Text;
     int Characters;
     int Words;
 };
 
 // Accented letters are single Windows-1252 bytes; a line break is CR LF.
-const std::vector<CountCase> CountCases = {
+const std::vector<TCountCase> CountCases = {
     {"", 0, 0},
     {"Hallo Welt", 10, 2},
     {"   \r\n  ", 7, 0},
@@ -72,9 +56,9 @@ const std::vector<CountCase> CountCases = {
 
 TEST(CountWords, GivesTheCountsOfEveryListedText)
 {
-    for (const CountCase& Case : CountCases) {
-        SCOPED_TRACE("text: " + Hex(Case.Text));
-        const AnsiString Text = ToAnsi(Case.Text);
+    for (const TCountCase& Case : CountCases) {
+        SCOPED_TRACE("text: " + testing::PrintToString(AnsiOf(Case.Text)));
+        const AnsiString Text = AnsiOf(Case.Text);
         EXPECT_EQ(Text.Length(), Case.Characters);
         EXPECT_EQ(CountWords(Text), Case.Words);
         EXPECT_EQ(CountWordsReference(Text), Case.Words);
@@ -84,9 +68,9 @@ TEST(CountWords, GivesTheCountsOfEveryListedText)
 // Texts made of the bytes where the word rule changes its mind: the edges of the blank range,
 // the comma and its neighbours, the double quote (often, so that pairs and runs arise), letters,
 // the bytes from 128 up, and in some texts NUL bytes.
-class RandomTexts {
+class TRandomTexts {
 public:
-    explicit RandomTexts(unsigned Seed) : FEngine(Seed) {}
+    explicit TRandomTexts(unsigned Seed) : FEngine(Seed) {}
 
     // Mostly short texts, every tenth one long enough to span many eight-byte blocks.
     std::string Next(bool WithNul)
@@ -119,10 +103,10 @@ private:
 
 TEST(CountWords, AgreesWithTheStepByStepRuleOnRandomTexts)
 {
-    RandomTexts Texts(20240521);
+    TRandomTexts Texts(20240521);
     for (int Round = 0; Round < 20000; ++Round) {
         const std::string Text = Texts.Next(Round % 7 == 0);
-        ASSERT_EQ(CountWords(ToAnsi(Text)), CountWordsReference(ToAnsi(Text))) << "text: " << Hex(Text);
+        ASSERT_EQ(CountWords(AnsiOf(Text)), CountWordsReference(AnsiOf(Text))) << "text: " << testing::PrintToString(AnsiOf(Text));
     }
 }
 

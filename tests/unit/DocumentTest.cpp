@@ -14,7 +14,7 @@
 
 namespace {
 
-class TestDocument : public TDocument {
+class TTestDocument : public TDocument {
 public:
     using TDocument::FUpdateLock;
     using TDocument::FViewLock;
@@ -26,9 +26,9 @@ public:
 
 // Holds a lock on another thread until Release, or until a long wait has passed should the
 // calling thread block on the lock meanwhile. Release tells whether the hold ended by it.
-class HoldOnOtherThread {
+class THoldOnOtherThread {
 public:
-    explicit HoldOnOtherThread(TCriticalSection& Lock)
+    explicit THoldOnOtherThread(TCriticalSection& Lock)
     {
         std::future<void> HeldSignal = FHeld.get_future();
         FThread = std::thread([this, &Lock] {
@@ -65,13 +65,13 @@ private:
 
 class DocumentTest : public testing::Test {
 protected:
-    std::vector<RecordingView*> Told() const { return ViewsTold(Log); }
+    std::vector<TRecordingView*> Told() const { return ViewsTold(Log); }
 
-    TestDocument Document;
-    std::vector<UpdateCall> Log;
-    std::unique_ptr<RecordingView> A = std::make_unique<RecordingView>(Log);
-    std::unique_ptr<RecordingView> B = std::make_unique<RecordingView>(Log);
-    std::unique_ptr<RecordingView> C = std::make_unique<RecordingView>(Log);
+    TTestDocument Document;
+    std::vector<TUpdateCall> Log;
+    std::unique_ptr<TRecordingView> A = std::make_unique<TRecordingView>(Log);
+    std::unique_ptr<TRecordingView> B = std::make_unique<TRecordingView>(Log);
+    std::unique_ptr<TRecordingView> C = std::make_unique<TRecordingView>(Log);
 };
 
 TEST_F(DocumentTest, AttachingTellsTheViewOnceBeforeReturning)
@@ -86,9 +86,9 @@ TEST_F(DocumentTest, AttachingARegisteredViewAgainChangesNothing)
 {
     Document.AttachView(A.get());
     Document.AttachView(A.get());
-    EXPECT_EQ(Told(), (std::vector<RecordingView*>{A.get()}));
+    EXPECT_EQ(Told(), (std::vector<TRecordingView*>{A.get()}));
     Document.UpdateAllViews();
-    EXPECT_EQ(Told(), (std::vector<RecordingView*>{A.get(), A.get()}));
+    EXPECT_EQ(Told(), (std::vector<TRecordingView*>{A.get(), A.get()}));
 }
 
 TEST_F(DocumentTest, UpdateAllViewsTellsEachViewOnceInOrderOfRegistration)
@@ -99,8 +99,8 @@ TEST_F(DocumentTest, UpdateAllViewsTellsEachViewOnceInOrderOfRegistration)
     Document.AttachView(A.get());
     Log.clear();
     Document.UpdateAllViews();
-    EXPECT_EQ(Told(), (std::vector<RecordingView*>{B.get(), A.get()}));
-    for (const UpdateCall& Call : Log)
+    EXPECT_EQ(Told(), (std::vector<TRecordingView*>{B.get(), A.get()}));
+    for (const TUpdateCall& Call : Log)
         EXPECT_EQ(Call.Document, &Document);
 }
 
@@ -111,11 +111,11 @@ TEST_F(DocumentTest, DetachedViewIsNotToldAndComesLastWhenAttachedAgain)
     Document.DetachView(A.get());
     Log.clear();
     Document.UpdateAllViews();
-    EXPECT_EQ(Told(), (std::vector<RecordingView*>{B.get()}));
+    EXPECT_EQ(Told(), (std::vector<TRecordingView*>{B.get()}));
     Log.clear();
     Document.AttachView(A.get());
     Document.UpdateAllViews();
-    EXPECT_EQ(Told(), (std::vector<RecordingView*>{A.get(), B.get(), A.get()}));
+    EXPECT_EQ(Told(), (std::vector<TRecordingView*>{A.get(), B.get(), A.get()}));
 }
 
 TEST_F(DocumentTest, DetachingAnUnregisteredViewChangesNothing)
@@ -124,7 +124,7 @@ TEST_F(DocumentTest, DetachingAnUnregisteredViewChangesNothing)
     EXPECT_NO_THROW(Document.DetachView(B.get()));
     Log.clear();
     Document.UpdateAllViews();
-    EXPECT_EQ(Told(), (std::vector<RecordingView*>{A.get()}));
+    EXPECT_EQ(Told(), (std::vector<TRecordingView*>{A.get()}));
 }
 
 TEST_F(DocumentTest, UpdateLockStopsNotificationWithoutEnteringTheViewLock)
@@ -133,7 +133,7 @@ TEST_F(DocumentTest, UpdateLockStopsNotificationWithoutEnteringTheViewLock)
     Log.clear();
     Document.FUpdateLock = 1;
     EXPECT_EQ(Document.GetUpdateLock(), 1);
-    HoldOnOtherThread Hold(*Document.FViewLock);
+    THoldOnOtherThread Hold(*Document.FViewLock);
     Document.UpdateAllViews();
     EXPECT_TRUE(Hold.Release()) << "UpdateAllViews waited for the view lock";
     EXPECT_TRUE(Log.empty());
@@ -152,7 +152,7 @@ TEST_F(DocumentTest, NestedUpdateFromInsideAViewRunsToItsEnd)
         }
     };
     Document.UpdateAllViews();
-    EXPECT_EQ(Told(), (std::vector<RecordingView*>{A.get(), A.get(), B.get(), B.get()}));
+    EXPECT_EQ(Told(), (std::vector<TRecordingView*>{A.get(), A.get(), B.get(), B.get()}));
 }
 
 TEST_F(DocumentTest, ViewAttachedDuringAPassIsToldInThatPassToo)
@@ -162,12 +162,12 @@ TEST_F(DocumentTest, ViewAttachedDuringAPassIsToldInThatPassToo)
     Log.clear();
     A->OnUpdate = [this](TDocument* Updated) { Updated->AttachView(C.get()); };
     Document.UpdateAllViews();
-    EXPECT_EQ(Told(), (std::vector<RecordingView*>{A.get(), C.get(), B.get(), C.get()}));
+    EXPECT_EQ(Told(), (std::vector<TRecordingView*>{A.get(), C.get(), B.get(), C.get()}));
 }
 
 TEST_F(DocumentTest, DestroyingTheDocumentTellsNoView)
 {
-    auto Doomed = std::make_unique<TestDocument>();
+    auto Doomed = std::make_unique<TTestDocument>();
     Doomed->AttachView(A.get());
     Doomed->AttachView(B.get());
     Log.clear();
@@ -183,7 +183,7 @@ TEST_F(DocumentTest, ViewThatRaisesWhenAttachedStaysRegisteredAndTheLockIsFree)
     A->OnUpdate = nullptr;
     Log.clear();
     Document.UpdateAllViews();
-    EXPECT_EQ(Told(), (std::vector<RecordingView*>{A.get()}));
+    EXPECT_EQ(Told(), (std::vector<TRecordingView*>{A.get()}));
 }
 
 TEST_F(DocumentTest, ViewThatRaisesEndsThePassAndTheLockIsFree)
@@ -193,6 +193,6 @@ TEST_F(DocumentTest, ViewThatRaisesEndsThePassAndTheLockIsFree)
     Log.clear();
     A->OnUpdate = [](TDocument*) { throw std::runtime_error("view failed"); };
     EXPECT_THROW(Document.UpdateAllViews(), std::runtime_error);
-    EXPECT_EQ(Told(), (std::vector<RecordingView*>{A.get()}));
+    EXPECT_EQ(Told(), (std::vector<TRecordingView*>{A.get()}));
     EXPECT_TRUE(OtherThreadCanEnter(*Document.FViewLock));
 }

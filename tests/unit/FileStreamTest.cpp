@@ -98,7 +98,7 @@ std::string SaveMessage(const std::string& Name, const std::string& Text)
 
 class FileStreamTest : public testing::Test {
 protected:
-    TempFolder Folder;
+    TTempFolder Folder;
 };
 
 // Reading
@@ -707,7 +707,7 @@ TEST_F(FileStreamTest, SaveInPlaceThatCannotGetItsRoomLeavesTheFileUnchanged)
     ASSERT_EQ(::link(Name.c_str(), Folder.Path("b.txt").c_str()), 0);
     std::string Message;
     {
-        FileSizeLimit Limit(100);
+        TFileSizeLimit Limit(100);
         Message = SaveMessage(Name, std::string(1000, 'x'));
     }
     EXPECT_EQ(Message, "Cannot write file " + Name + ": " + std::strerror(EFBIG) + "; the file is unchanged");

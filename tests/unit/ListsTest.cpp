@@ -1,5 +1,7 @@
 #include "Lists.h"
 
+#include "ByteTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>

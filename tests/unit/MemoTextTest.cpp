@@ -1,3 +1,4 @@
+#include "ByteTexts.h"
 #include "CodePage.h"
 #include "MemoText.h"
 
@@ -7,11 +8,6 @@
 #include <string>
 
 namespace {
-
-std::string Bytes(const AnsiString& Text)
-{
-    return std::string(Text.c_str(), static_cast<size_t>(Text.Length()));
-}
 
 std::string Utf8Of(const std::string& Ansi)
 {
@@ -53,9 +49,9 @@ private:
 // Edits as typing, pasting and undoing make them, and now and then what only a program could
 // do through the editor's own interface: a position inside a character, malformed bytes,
 // characters the code page lacks, two edits before the text is read.
-class RandomEdits {
+class TRandomEdits {
 public:
-    explicit RandomEdits(unsigned Seed) : FEngine(Seed) {}
+    explicit TRandomEdits(unsigned Seed) : FEngine(Seed) {}
 
     int Between(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(FEngine); }
 
@@ -91,7 +87,7 @@ private:
     std::mt19937 FEngine;
 };
 
-void Edit(TMemoText& Text, TGapBuffer& Control, RandomEdits& Edits)
+void Edit(TMemoText& Text, TGapBuffer& Control, TRandomEdits& Edits)
 {
     const size_t Position = Edits.Position(Control);
     if (Edits.Between(0, 1) == 0 && Position < Control.Length()) {
@@ -113,19 +109,19 @@ void Edit(TMemoText& Text, TGapBuffer& Control, RandomEdits& Edits)
 // However the control was edited, the text read is what converting all of it gives.
 TEST(MemoText, ReadsWhatTheWholeControlConvertsTo)
 {
-    RandomEdits Edits(1252);
+    TRandomEdits Edits(1252);
     for (int Round = 0; Round < 200; ++Round) {
         const std::string Start = Edits.Ansi(Edits.Between(0, 300));
         TGapBuffer Control(Utf8Of(Start));
         TMemoText Text;
-        Text.Assign(AnsiString(Start.data(), static_cast<int>(Start.size())));
+        Text.Assign(AnsiOf(Start));
         for (int Step = 0; Step < 40; ++Step) {
             Edit(Text, Control, Edits);
             if (Edits.Between(0, 4) == 0)
                 Edit(Text, Control, Edits);
-            const std::string Expected = Bytes(Utf8ToAnsi(Control.Whole().data(), Control.Length()));
+            const AnsiString Expected = Utf8ToAnsi(Control.Whole().data(), Control.Length());
             const AnsiString Read = Text.Read(Control.Pieces());
-            ASSERT_EQ(Bytes(Read), Expected) << "round " << Round << ", step " << Step;
+            ASSERT_EQ(Read, Expected) << "round " << Round << ", step " << Step;
             ASSERT_TRUE(Text.Holds(Read));
         }
     }

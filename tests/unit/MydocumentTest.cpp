@@ -19,16 +19,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-std::string BytesOf(const AnsiString& Text)
-{
-    return std::string(Text.c_str(), static_cast<size_t>(Text.Length()));
-}
-
-AnsiString TextOf(const std::string& Bytes)
-{
-    return AnsiString(Bytes.data(), static_cast<int>(Bytes.size()));
-}
-
 }  // namespace
 
 class MydocumentTest : public testing::Test {
@@ -41,12 +31,12 @@ protected:
         Log.clear();
     }
 
-    TempFolder Folder;
+    TTempFolder Folder;
     TMyDocument Document;
-    std::vector<UpdateCall> Log;
-    RecordingView A{Log};
-    RecordingView B{Log};
-    RecordingView Failing{Log};
+    std::vector<TUpdateCall> Log;
+    TRecordingView A{Log};
+    TRecordingView B{Log};
+    TRecordingView Failing{Log};
 };
 
 // Text and notification
@@ -73,7 +63,7 @@ TEST_F(MydocumentTest, SetTextTellsEveryViewOnceOnlyWhenABytesDiffers)
         AttachViews();
         Document.SetText(C.New);
         EXPECT_EQ(Document.GetText(), C.New);
-        const auto Expected = C.Differs ? std::vector<RecordingView*>{&A, &B} : std::vector<RecordingView*>{};
+        const auto Expected = C.Differs ? std::vector<TRecordingView*>{&A, &B} : std::vector<TRecordingView*>{};
         EXPECT_EQ(ViewsTold(Log), Expected) << C.Old.c_str() << " -> " << C.New.c_str();
     }
 }
@@ -95,7 +85,7 @@ TEST_F(MydocumentTest, NewEmptiesTheTextAndTellsTheViewsOnce)
     AttachViews();
     Document.New();
     EXPECT_EQ(Document.GetText(), AnsiString());
-    EXPECT_EQ(ViewsTold(Log), (std::vector<RecordingView*>{&A, &B}));
+    EXPECT_EQ(ViewsTold(Log), (std::vector<TRecordingView*>{&A, &B}));
     Log.clear();
     Document.New();
     EXPECT_TRUE(Log.empty());
@@ -110,7 +100,7 @@ TEST_F(MydocumentTest, SettingTheSameTextFromInsideAViewTellsNobodyAgain)
         Text.SetText(Text.GetText());
     };
     Document.SetText("typed");
-    EXPECT_EQ(ViewsTold(Log), (std::vector<RecordingView*>{&A, &B}));
+    EXPECT_EQ(ViewsTold(Log), (std::vector<TRecordingView*>{&A, &B}));
 }
 
 TEST_F(MydocumentTest, TextStaysStoredWhenAViewRaises)
@@ -137,7 +127,7 @@ TEST_F(MydocumentTest, LoadingGivesTheFilesBytesUpToTheFirstNul)
     for (const auto& [File, Text] : Cases) {
         WriteFile(Folder.Path("a.txt"), File);
         EXPECT_TRUE(Document.LoadFromFile(Folder.Path("a.txt").c_str()));
-        EXPECT_EQ(BytesOf(Document.GetText()), Text) << testing::PrintToString(File);
+        EXPECT_EQ(Document.GetText(), AnsiOf(Text)) << testing::PrintToString(File);
     }
 }
 
@@ -311,14 +301,14 @@ TEST_F(MydocumentTest, SavingWritesExactlyTheTextAndLoadingGivesItBack)
     const std::string Texts[] = {"", "one\ntwo\n", "one\r\ntwo\rthree", AllBytesFrom1To255()};
     for (const std::string& Text : Texts) {
         WriteFile(Name, "an older and much longer content than any of the texts");
-        Document.SetText(TextOf(Text));
+        Document.SetText(AnsiOf(Text));
         AttachViews();
         EXPECT_TRUE(Document.SaveToFile(Name.c_str()));
         EXPECT_EQ(ReadFile(Name), Text);
         EXPECT_TRUE(Log.empty());
         Document.SetText("something else");
         Document.LoadFromFile(Name.c_str());
-        EXPECT_EQ(BytesOf(Document.GetText()), Text);
+        EXPECT_EQ(Document.GetText(), AnsiOf(Text));
     }
     EXPECT_EQ(Folder.Names(), Names{"a.txt"});
 }
@@ -356,10 +346,10 @@ TEST_F(MydocumentTest, WriteBeyondTheFileSizeLimitRaisesWriteErrorAndKeepsTheOld
 {
     const std::string Name = Folder.Path("a.txt");
     WriteFile(Name, "old");
-    Document.SetText(TextOf(std::string(100, 'x')));
+    Document.SetText(AnsiOf(std::string(100, 'x')));
     std::string Message;
     {
-        FileSizeLimit Limit(10);
+        TFileSizeLimit Limit(10);
         try {
             Document.SaveToFile(Name.c_str());
         } catch (const EWriteError& Error) {

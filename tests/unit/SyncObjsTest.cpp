@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 TEST(TCriticalSection, HolderMayEnterAgainAndFreesItByLeavingAsOften)
 {
     TCriticalSection Lock;
@@ -22,4 +25,24 @@ TEST(TCriticalSection, AcquireAndReleaseCountTogetherWithEnterAndLeave)
     Lock.Release();
     Lock.Leave();
     EXPECT_TRUE(OtherThreadCanEnter(Lock));
+}
+
+TEST(TLockHold, FreesTheLockHoweverItsScopeEnds)
+{
+    const struct {
+        const char* Way;
+        std::function<void()> Inside;
+    } Cases[] = {
+        {"at its end", [] {}},
+        {"by a failure", [] { throw std::runtime_error("failed while held"); }},
+    };
+    for (const auto& Case : Cases) {
+        TCriticalSection Lock;
+        try {
+            TLockHold Hold(Lock);
+            Case.Inside();
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_TRUE(OtherThreadCanEnter(Lock)) << Case.Way;
+    }
 }

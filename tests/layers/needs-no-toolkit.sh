@@ -1,0 +1,10 @@
+#!/bin/sh
+# needs-no-toolkit.sh PROGRAM: fails when PROGRAM needs a library of the toolkit (Qt, QScintilla,
+# libjpeg), which a program that links only the core must not.
+set -eu
+needed=$(readelf -d "$1" | grep NEEDED)
+echo "$needed"
+if echo "$needed" | grep -i -E 'qt|qscintilla|jpeg'; then
+  echo "$1 links the toolkit"
+  exit 1
+fi
