@@ -15,12 +15,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -71,6 +73,40 @@ bool SameText(const char* Ansi, size_t AnsiLength, const char* Utf8, size_t Utf8
         }
     }
     return Out == Utf8Length;
+}
+
+// The number of bytes the ANSI text takes in UTF-8, counted without converting it.
+size_t Utf8Length(const char* Ansi, size_t Length)
+{
+    constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+    const auto& HighBytes = HighBytesInUtf8();
+    size_t Total = Length;
+    size_t In = 0;
+    while (In < Length) {
+        std::uint64_t Word;
+        if (In + 8 <= Length && (std::memcpy(&Word, Ansi + In, 8), !(Word & HighBits))) {
+            In += 8;
+            continue;
+        }
+        const auto Byte = static_cast<unsigned char>(Ansi[In++]);
+        if (Byte >= 0x80)
+            Total += HighBytes[Byte - 0x80].size() - 1;
+    }
+    return Total;
+}
+
+AnsiString TooLargeText(size_t Needed, size_t Capacity)
+{
+    return AnsiString(("The text is too large for the editor: it takes " + std::to_string(Needed) +
+                       " bytes in the edit control, which holds at most " + std::to_string(Capacity))
+                          .c_str());
+}
+
+AnsiString RefusedEdit(size_t Capacity)
+{
+    return AnsiString(("The edit was not made: the text would take more than " + std::to_string(Capacity) +
+                       " bytes in the edit control, the most it holds")
+                          .c_str());
 }
 
 // The editing commands of a standard edit control; every other command of the editor is unbound.
@@ -137,8 +173,11 @@ public:
     // keystroke comes back to it through the document: then no pass over the text is needed.
     bool HoldsKnownText(const AnsiString& Value) const { return FText.Holds(Value); }
     bool Holds(const char* Ansi, size_t Length) const;
-    // Replaces the text without raising the change event.
+    // Replaces the text without raising the change event; a text beyond the capacity raises an
+    // Exception first.
     void Assign(const AnsiString& Value, size_t Length);
+    size_t Capacity() const { return FCapacity; }
+    void SetCapacity(size_t Utf8Bytes) { FCapacity = std::min(Utf8Bytes, TMemo::MaxCapacity); }
     void ShowBothScrollBars();
 
     void undo() override;
@@ -169,7 +208,7 @@ private:
         {
             if (--FEditor.FActionDepth == 0) {
                 FEditor.NoticeChanges(false);
-                FEditor.RaiseChangeIfEdited();
+                FEditor.FinishAction();
             }
         }
 
@@ -180,6 +219,9 @@ private:
     TUtf8Pieces Pieces() const;
     void NoticeChanges(bool InAction);
     void Modified(int Type, int Position, int Length);
+    bool FitsInPlaceOfSelection(size_t Inserted) const;
+    void RefuseInsertionBeyondCapacity(int Length);
+    void FinishAction();
     void RaiseChangeIfEdited();
     void KeepEditControlCommands();
     void ApplyFontAndColors();
@@ -188,6 +230,8 @@ private:
     mutable TMemoText FText;
     int FActionDepth = 0;
     bool FEdited = false;
+    bool FRefused = false;  // an insertion was refused since the last report
+    size_t FCapacity = TMemo::MaxCapacity;
 };
 
 TMemoEditor::TMemoEditor(TMemo* Memo) : FMemo(Memo)
@@ -204,6 +248,10 @@ TMemoEditor::TMemoEditor(TMemo* Memo) : FMemo(Memo)
     SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
     SendScintilla(SCI_SETMARGINS, 0L);
     SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
+    // Without a lexer the editor asks for styling on every paint and, finding none done, lays out
+    // the lines on the screen again: on a line of many megabytes a pass over it several times a
+    // second while the caret blinks. The null lexer marks the text styled at once.
+    SendScintilla(SCI_SETLEXER, SCLEX_NULL);
     // The horizontal scroll range follows the longest line shown so far.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
@@ -306,6 +354,9 @@ bool TMemoEditor::Holds(const char* Ansi, size_t Length) const
 
 void TMemoEditor::Assign(const AnsiString& Value, size_t Length)
 {
+    const size_t Needed = Utf8Length(Value.c_str(), Length);
+    if (Needed > FCapacity)
+        throw Exception(TooLargeText(Needed, FCapacity));
     FText.Forget();  // lets the text it held go before the new one is built
     const std::string Utf8 = AnsiToUtf8(Value.c_str(), Length);
     // No notifications: the memo raises its own single event, and the editor would copy the
@@ -329,21 +380,53 @@ void TMemoEditor::Assign(const AnsiString& Value, size_t Length)
 // assistive technology, which is worth it only while one listens.
 void TMemoEditor::NoticeChanges(bool InAction)
 {
-    const long Before = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
+    const long Before = SC_MOD_INSERTCHECK | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
     const long Done = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT;
     SendScintilla(SCI_SETMODEVENTMASK, InAction && !AccessibilityListens() ? Before : Before | Done);
 }
 
 void TMemoEditor::Modified(int Type, int Position, int Length)
 {
-    if (Type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
+    if (Type & SC_MOD_INSERTCHECK) {
+        RefuseInsertionBeyondCapacity(Length);
+        return;
+    }
+    // A refused insertion goes on as one of no bytes, which changes nothing.
+    if ((Type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) && Length > 0) {
         FEdited = true;
         const bool Insertion = Type & SC_MOD_BEFOREINSERT;
         FText.BeforeEdit(Pieces(), static_cast<size_t>(Position), Insertion ? 0 : static_cast<size_t>(Length),
                          Insertion ? static_cast<size_t>(Length) : 0);
     }
     if ((Type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && FActionDepth == 0)
-        RaiseChangeIfEdited();  // a change outside any action stands alone
+        FinishAction();  // a change outside any action stands alone
+}
+
+bool TMemoEditor::FitsInPlaceOfSelection(size_t Inserted) const
+{
+    const auto Held = static_cast<size_t>(SendScintilla(SCI_GETLENGTH));
+    const auto Selected =
+        static_cast<size_t>(SendScintilla(SCI_GETSELECTIONEND) - SendScintilla(SCI_GETSELECTIONSTART));
+    return Inserted <= FCapacity && Held - Selected <= FCapacity - Inserted;
+}
+
+void TMemoEditor::RefuseInsertionBeyondCapacity(int Length)
+{
+    // The length reaches us in 32 bits; a paste checks a longer one before it inserts.
+    const auto Held = static_cast<size_t>(SendScintilla(SCI_GETLENGTH));
+    if (Length >= 0 && Held + static_cast<size_t>(Length) <= FCapacity)
+        return;
+    SendScintilla(SCI_CHANGEINSERTION, 0UL, "");
+    FRefused = true;
+}
+
+// The user learns of a refused insertion before the change event reports what the action did
+// change (a selection typed over is gone), as the change handler may delete the memo.
+void TMemoEditor::FinishAction()
+{
+    if (std::exchange(FRefused, false))
+        DispatchCall([this] { throw Exception(RefusedEdit(FCapacity)); });
+    RaiseChangeIfEdited();
 }
 
 void TMemoEditor::RaiseChangeIfEdited()
@@ -411,9 +494,14 @@ void TMemoEditor::keyPressEvent(QKeyEvent* Event)
     Event->setAccepted(Allowed.isAccepted());
 }
 
+// The editor inserts a committed text character by character: it goes in whole or not at all.
 void TMemoEditor::inputMethodEvent(QInputMethodEvent* Event)
 {
-    const QString Committed = InCodePage(Event->commitString());
+    QString Committed = InCodePage(Event->commitString());
+    if (!FitsInPlaceOfSelection(static_cast<size_t>(Committed.toUtf8().size()))) {
+        FRefused = true;
+        Committed.clear();
+    }
     if (Committed == Event->commitString()) {
         QsciScintilla::inputMethodEvent(Event);
         return;
@@ -430,6 +518,10 @@ void TMemoEditor::paste()
 {
     TUserAction Action(*this);
     const QByteArray Text = InCodePage(QApplication::clipboard()->text()).toUtf8();
+    if (!FitsInPlaceOfSelection(static_cast<size_t>(Text.size()))) {
+        FRefused = true;
+        return;
+    }
     SendScintilla(SCI_REPLACESEL, Text.constData());
 }
 
@@ -444,6 +536,16 @@ void TMemoEditor::mousePressEvent(QMouseEvent* Event)
 TMemo::TMemo(TComponent* AOwner) : TControl(AOwner, new TMemoEditor(this))
 {
     FEditor = static_cast<TMemoEditor*>(Widget());
+}
+
+size_t TMemo::Capacity() const
+{
+    return FEditor->Capacity();
+}
+
+void TMemo::SetCapacity(size_t Utf8Bytes)
+{
+    FEditor->SetCapacity(Utf8Bytes);
 }
 
 AnsiString TMemo::GetText() const

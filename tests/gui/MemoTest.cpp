@@ -1,6 +1,8 @@
 #include "Forms.h"
+#include "GuiDriver.h"
 #include "Memo.h"
 #include "QtConvert.h"
+#include "SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -488,6 +490,128 @@ TEST_F(MemoTest, OffersItsTextForAccessibilityOnlyOnceSomebodyListens)
     QAccessible::setActive(false);
 
     EXPECT_NE(AfterListening, Plain) << "the plain interface is dropped when somebody starts listening";
+}
+
+// The capacity counts the bytes of UTF-8 the control needs, not the ANSI bytes: below 0x80 one,
+// from 0xA0 two, and the Euro sign and its neighbours from 0x80 three.
+TEST_F(MemoTest, RefusesATextBeyondItsCapacityAndKeepsTheOneItHolds)
+{
+    struct TAssignCase {
+        const char* Name;
+        std::string Text;
+        bool Fits;
+    };
+    const TAssignCase Cases[] = {
+        {"ASCII up to the capacity", std::string(12, 'a'), true},
+        {"ASCII one byte over", std::string(13, 'a'), false},
+        {"two-byte characters up to the capacity", std::string(6, '\xe4'), true},
+        {"two-byte characters one byte over", std::string(6, '\xe4') + "a", false},
+        {"three-byte characters up to the capacity", std::string(4, '\x80'), true},
+        {"three-byte characters over, though five ANSI bytes", std::string(5, '\x80'), false},
+        {"line ends count as they are", std::string(5, '\r') + std::string(5, '\n') + "\r\n", true},
+    };
+    for (const TAssignCase& Case : Cases) {
+        Start("alt", 1, 1);
+        Memo->SetCapacity(12);
+        if (Case.Fits) {
+            Memo->Text = Ansi(Case.Text);
+            EXPECT_EQ(Bytes(Memo->Text), Case.Text) << Case.Name;
+            EXPECT_EQ(Changes, 1) << Case.Name;
+        } else {
+            try {
+                Memo->Text = Ansi(Case.Text);
+                ADD_FAILURE() << Case.Name << ": taken";
+            } catch (const Exception& Refusal) {
+                EXPECT_NE(std::string(Refusal.Message.c_str()).find("too large"), std::string::npos) << Case.Name;
+            }
+            EXPECT_EQ(Bytes(Memo->Text), "alt") << Case.Name;
+            EXPECT_EQ(Changes, 0) << Case.Name;
+            EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), 1) << Case.Name << ": the caret stays";
+        }
+        Memo->SetCapacity(TMemo::MaxCapacity);
+    }
+}
+
+TEST_F(MemoTest, RefusesAnEditBeyondItsCapacityWithAMessage)
+{
+    const auto Keys = [](int KeyCode, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+        return [=](MemoTest& Test) { Test.Key(KeyCode, Modifiers); };
+    };
+    const auto Paste = [](const char* ClipboardText) {
+        return [=](MemoTest& Test) {
+            QApplication::clipboard()->setText(QString::fromUtf8(ClipboardText));
+            Test.Key(Qt::Key_V, Qt::ControlModifier);
+        };
+    };
+    const auto Commit = [](const char* Text) {
+        return [=](MemoTest& Test) {
+            QInputMethodEvent Composed;
+            Composed.setCommitString(QString::fromUtf8(Text));
+            QApplication::sendEvent(Test.Editor(), &Composed);
+        };
+    };
+    struct TLimitCase {
+        const char* Name;
+        long Anchor;
+        long Caret;
+        std::function<void(MemoTest&)> Edit;
+        std::string After;  // the text held is "abcdefghi", the capacity ten bytes
+        bool Refused;
+    };
+    const TLimitCase Cases[] = {
+        {"a letter up to the capacity", 9, 9, [](MemoTest& Test) { Test.Type("x"); }, "abcdefghix", false},
+        {"Enter, two bytes", 9, 9, Keys(Qt::Key_Return), "abcdefghi", true},
+        {"Enter in the middle", 4, 4, Keys(Qt::Key_Return), "abcdefghi", true},
+        {"a character of two bytes", 0, 0, [](MemoTest& Test) { Test.Type(QString::fromUtf8("\xc3\xa4")); },
+         "abcdefghi", true},
+        {"the Euro sign, three bytes, over a selection of two", 0, 2,
+         [](MemoTest& Test) { Test.Type(QString::fromUtf8("\xe2\x82\xac")); }, "\x80" "cdefghi", false},
+        {"a paste of two bytes", 9, 9, Paste("XY"), "abcdefghi", true},
+        {"a paste over a selection that makes room", 0, 2, Paste("XYZ"), "XYZcdefghi", false},
+        {"a paste far beyond the capacity", 0, 9, Paste("0123456789abcdef"), "abcdefghi", true},
+        {"Tab over a selection", 0, 1, Keys(Qt::Key_Tab), "\tbcdefghi", false},
+        {"input method, not even in part", 8, 8, Commit("uv"), "abcdefghi", true},
+        {"input method up to the capacity", 9, 9, Commit("u"), "abcdefghiu", false},
+    };
+    for (const TLimitCase& Case : Cases) {
+        Start("abcdefghi", Case.Anchor, Case.Caret);
+        Memo->SetCapacity(10);
+        TErrorBoxSeen Seen;
+        if (Case.Refused)
+            ExpectErrorBox(Seen);
+        Case.Edit(*this);
+        EXPECT_EQ(Seen.Shown, Case.Refused) << Case.Name;
+        if (Case.Refused)
+            EXPECT_TRUE(Seen.Text.startsWith(QStringLiteral("The edit was not made"))) << Case.Name;
+        EXPECT_EQ(Bytes(Memo->Text), Case.After) << Case.Name;
+        EXPECT_EQ(Editor()->text(), ToQString(Memo->Text)) << Case.Name << ": shown as held";
+        EXPECT_EQ(Changes, Case.Refused ? 0 : 1) << Case.Name;
+        Memo->SetCapacity(TMemo::MaxCapacity);
+    }
+}
+
+// A refused insertion leaves no step of its own behind: undo and redo go over the edits made.
+TEST_F(MemoTest, UndoAndRedoWorkAtTheCapacity)
+{
+    Start("abcdefghi", 9, 9);
+    Memo->SetCapacity(10);
+    Type("x");
+    TErrorBoxSeen Seen;
+    ExpectErrorBox(Seen);
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(Seen.Shown);
+    Changes = 0;
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Bytes(Memo->Text), "abcdefghi");
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Bytes(Memo->Text), "abcdefghix");
+    EXPECT_EQ(Changes, 2);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Bytes(Memo->Text), "abcdefgh\r\n") << "room made is usable";
+    Memo->SetCapacity(TMemo::MaxCapacity);
 }
 
 TEST_F(MemoTest, RefusesScrollBarsAndTabSettingsItDoesNotSupport)
