@@ -85,14 +85,14 @@ void BM_Key(benchmark::State& State, TLayout Layout, Qt::Key Key, Qt::KeyboardMo
         State.SkipWithError("the editor does not hold the file");
 }
 
-// A second of the focused editor left alone, the caret blinking at the end of the text; the
-// counter is the share of one processor it took.
+// A second of the focused editor left alone, the caret at the end of the text, after a second for
+// it to finish what the key started; the counter is the share of one processor it took.
 void BM_Idle(benchmark::State& State, TLayout Layout)
 {
     TEditorSession Session(false);
     OpenFocused(Session, TextOf(Layout, State.range(0)));
     QTest::keyClick(Session.Editor(), Qt::Key_End, Qt::ControlModifier);
-    TEditorSession::Settle();
+    QTest::qWait(1000);
     double Used = 0;
     for (auto _ : State) {
         const double Before = ProcessorSeconds();

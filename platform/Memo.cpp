@@ -225,12 +225,14 @@ private:
     void RaiseChangeIfEdited();
     void KeepEditControlCommands();
     void ApplyFontAndColors();
+    void BlinkOnlyOnShortLines();
 
     TMemo* FMemo;
     mutable TMemoText FText;
     int FActionDepth = 0;
     bool FEdited = false;
     bool FRefused = false;  // an insertion was refused since the last report
+    bool FCaretSteady = false;
     size_t FCapacity = TMemo::MaxCapacity;
 };
 
@@ -262,6 +264,7 @@ TMemoEditor::TMemoEditor(TMemo* Memo) : FMemo(Memo)
     ApplyFontAndColors();
     RegisterMemoEditor(this);
     NoticeChanges(false);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { BlinkOnlyOnShortLines(); });
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int Position, int Type, const char*, int Length, int, int, int, int, int, int) {
                 DispatchCall([&] { Modified(Type, Position, Length); });
@@ -285,6 +288,19 @@ void TMemoEditor::KeepEditControlCommands()
     // Home goes to the start of the line, not to its first non-blank character.
     Commands->find(QsciCommand::Home)->setKey(Qt::Key_Home);
     Commands->find(QsciCommand::HomeExtend)->setKey(QKeyCombination(Qt::ShiftModifier, Qt::Key_Home).toCombined());
+}
+
+// Each blink repaints the caret's line, and the editor goes over the whole of a line to paint any
+// of it: on a line of megabytes a blinking caret keeps a processor busy. There it stays still.
+void TMemoEditor::BlinkOnlyOnShortLines()
+{
+    constexpr long LongestBlinkingLine = 64 * 1024;
+    const long CaretLine = SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS));
+    const bool Steady = SendScintilla(SCI_LINELENGTH, CaretLine) > LongestBlinkingLine;
+    if (Steady == FCaretSteady)
+        return;
+    FCaretSteady = Steady;
+    SendScintilla(SCI_SETCARETPERIOD, Steady ? 0L : static_cast<long>(QApplication::cursorFlashTime() / 2));
 }
 
 void TMemoEditor::ShowBothScrollBars()

@@ -614,6 +614,40 @@ TEST_F(MemoTest, UndoAndRedoWorkAtTheCapacity)
     Memo->SetCapacity(TMemo::MaxCapacity);
 }
 
+// The capacity itself, with texts of about 2 GiB: needs some 10 GiB of memory and half a minute,
+// so it runs only when asked for (--gtest_also_run_disabled_tests).
+TEST_F(MemoTest, DISABLED_WorksUpToItsFullCapacityAndRefusesBeyond)
+{
+    {
+        std::string Text(TMemo::MaxCapacity - 1, 'a');
+        for (size_t Position = 78; Position + 1 < Text.size(); Position += 80) {
+            Text[Position] = '\r';
+            Text[Position + 1] = '\n';
+        }
+        Memo->Text = AnsiString(std::move(Text));
+    }
+    Key(Qt::Key_End, Qt::ControlModifier);
+    Type("x");
+    EXPECT_EQ(static_cast<size_t>(Memo->GetText().Length()), TMemo::MaxCapacity);
+    EXPECT_EQ(Memo->GetText().Byte(Memo->GetText().Length() - 1), 'x');
+
+    TErrorBoxSeen Seen;
+    ExpectErrorBox(Seen);
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(Seen.Shown);
+    EXPECT_EQ(static_cast<size_t>(Send(QsciScintillaBase::SCI_GETLENGTH)), TMemo::MaxCapacity);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(static_cast<size_t>(Memo->GetText().Length()), TMemo::MaxCapacity);
+
+    // Fewer ANSI bytes than the capacity, but three bytes each in the control.
+    const int Changed = Changes;
+    EXPECT_THROW(Memo->Text = AnsiString(std::string(TMemo::MaxCapacity / 3 + 1, '\x80')), Exception);
+    EXPECT_EQ(static_cast<size_t>(Memo->GetText().Length()), TMemo::MaxCapacity);
+    EXPECT_EQ(Changes, Changed);
+}
+
 TEST_F(MemoTest, RefusesScrollBarsAndTabSettingsItDoesNotSupport)
 {
     EXPECT_THROW(Memo->SetProperty("ScrollBars", Identifier("ssVertical")), Exception);
