@@ -75,6 +75,21 @@ bool SameText(const char* Ansi, size_t AnsiLength, const char* Utf8, size_t Utf8
     return Out == Utf8Length;
 }
 
+// A line longer than this makes painting and a blinking caret costly.
+constexpr size_t LongLine = 64 * 1024;
+
+bool HasLineLongerThan(const std::string& Text, size_t Limit)
+{
+    size_t LineStart = 0;
+    while (LineStart < Text.size()) {
+        const size_t LineEnd = std::min(Text.find_first_of("\r\n", LineStart), Text.size());
+        if (LineEnd - LineStart > Limit)
+            return true;
+        LineStart = LineEnd + 1;
+    }
+    return false;
+}
+
 // The number of bytes the ANSI text takes in UTF-8, counted without converting it.
 size_t Utf8Length(const char* Ansi, size_t Length)
 {
@@ -226,6 +241,8 @@ private:
     void KeepEditControlCommands();
     void ApplyFontAndColors();
     void BlinkOnlyOnShortLines();
+    void UseDocument(bool WithStyleRuns);
+    void StyleUpTo(long End);
 
     TMemo* FMemo;
     mutable TMemoText FText;
@@ -238,22 +255,11 @@ private:
 
 TMemoEditor::TMemoEditor(TMemo* Memo) : FMemo(Memo)
 {
-    // A document without a style byte for every byte of text, which would double the memory a
-    // large text takes: the memo shows all of it in one style. It comes first, as the code page
-    // and the line ends belong to the document.
-    const long Document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
-    SendScintilla(SCI_SETDOCPOINTER, 0UL, Document);
-    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, Document);
+    UseDocument(false);
     // The editor sets a font of its own; the memo takes its form's.
     QWidget::setFont(QFont());
-    SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
-    SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
     SendScintilla(SCI_SETMARGINS, 0L);
     SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
-    // Without a lexer the editor asks for styling on every paint and, finding none done, lays out
-    // the lines on the screen again: on a line of many megabytes a pass over it several times a
-    // second while the caret blinks. The null lexer marks the text styled at once.
-    SendScintilla(SCI_SETLEXER, SCLEX_NULL);
     // The horizontal scroll range follows the longest line shown so far.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
@@ -265,6 +271,7 @@ TMemoEditor::TMemoEditor(TMemo* Memo) : FMemo(Memo)
     RegisterMemoEditor(this);
     NoticeChanges(false);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { BlinkOnlyOnShortLines(); });
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int End) { StyleUpTo(End); });
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int Position, int Type, const char*, int Length, int, int, int, int, int, int) {
                 DispatchCall([&] { Modified(Type, Position, Length); });
@@ -290,13 +297,54 @@ void TMemoEditor::KeepEditControlCommands()
     Commands->find(QsciCommand::HomeExtend)->setKey(QKeyCombination(Qt::ShiftModifier, Qt::Key_Home).toCombined());
 }
 
+// A document without a style byte for every byte of text, which would double the memory a large
+// text takes, unless the text has a line so long that painting needs runs of styles in it (see
+// StyleUpTo). The code page and the line ends belong to the document.
+void TMemoEditor::UseDocument(bool WithStyleRuns)
+{
+    const bool HasStyles = !(SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE);
+    if (HasStyles == WithStyleRuns)
+        return;
+    const long Options = WithStyleRuns ? 0L : static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE);
+    const long Document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, Options);
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, Document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, Document);
+    SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
+    SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
+    SendScintilla(SCI_SETLEXER, SCLEX_CONTAINER);
+}
+
+// The editor asks for styling up to the end of what it paints, and until it has it lays the lines
+// out anew on every paint. Everything looks alike (all styles are the default one), but to paint
+// any part of a line the editor walks back to the start of its style run and forward from there
+// character by character: on a long line, runs of two styles taking turns keep that walk short
+// instead of going over the whole line.
+void TMemoEditor::StyleUpTo(long End)
+{
+    constexpr long StyleRun = 4096;
+    const long Start = SendScintilla(SCI_GETENDSTYLED);
+    if (End <= Start)
+        return;
+    if (SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE) {
+        SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(End), 0L);
+        return;
+    }
+    std::string Styles(static_cast<size_t>(End - Start), '\0');
+    for (long Run = Start / StyleRun * StyleRun; Run < End; Run += StyleRun) {
+        const long From = std::max(Run, Start);
+        const long To = std::min(Run + StyleRun, End);
+        std::fill(Styles.begin() + (From - Start), Styles.begin() + (To - Start), static_cast<char>(Run / StyleRun % 2));
+    }
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(Start), 0L);
+    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(End - Start), Styles.data());
+}
+
 // Each blink repaints the caret's line, and the editor goes over the whole of a line to paint any
 // of it: on a line of megabytes a blinking caret keeps a processor busy. There it stays still.
 void TMemoEditor::BlinkOnlyOnShortLines()
 {
-    constexpr long LongestBlinkingLine = 64 * 1024;
     const long CaretLine = SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS));
-    const bool Steady = SendScintilla(SCI_LINELENGTH, CaretLine) > LongestBlinkingLine;
+    const bool Steady = static_cast<size_t>(SendScintilla(SCI_LINELENGTH, CaretLine)) > LongLine;
     if (Steady == FCaretSteady)
         return;
     FCaretSteady = Steady;
@@ -381,8 +429,10 @@ void TMemoEditor::Assign(const AnsiString& Value, size_t Length)
     SendScintilla(SCI_SETMODEVENTMASK, 0L);
     // As a standard edit control does, a new text leaves nothing to undo; not recording the
     // replaced text also saves a copy of a large one.
+    UseDocument(HasLineLongerThan(Utf8, LongLine));
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_SETTEXT, Utf8.c_str());
+    StyleUpTo(SendScintilla(SCI_GETLENGTH));  // before the first layout, which styles would undo
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_SETMODEVENTMASK, EventMask);

@@ -581,8 +581,9 @@ TEST_F(MemoTest, RefusesAnEditBeyondItsCapacityWithAMessage)
             ExpectErrorBox(Seen);
         Case.Edit(*this);
         EXPECT_EQ(Seen.Shown, Case.Refused) << Case.Name;
-        if (Case.Refused)
+        if (Case.Refused) {
             EXPECT_TRUE(Seen.Text.startsWith(QStringLiteral("The edit was not made"))) << Case.Name;
+        }
         EXPECT_EQ(Bytes(Memo->Text), Case.After) << Case.Name;
         EXPECT_EQ(Editor()->text(), ToQString(Memo->Text)) << Case.Name << ": shown as held";
         EXPECT_EQ(Changes, Case.Refused ? 0 : 1) << Case.Name;
@@ -612,6 +613,41 @@ TEST_F(MemoTest, UndoAndRedoWorkAtTheCapacity)
     Key(Qt::Key_Return);
     EXPECT_EQ(Bytes(Memo->Text), "abcdefgh\r\n") << "room made is usable";
     Memo->SetCapacity(TMemo::MaxCapacity);
+}
+
+// A line of hundreds of kilobytes: keys move over it and scroll it as over any line, edits in it
+// come out byte for byte, and the caret stays still on it (its blinking would repaint the line)
+// but blinks again on an ordinary line.
+TEST_F(MemoTest, MovesScrollsAndEditsOnAVeryLongLine)
+{
+    std::string LongLine;
+    while (LongLine.size() < 300000)
+        LongLine += "Donaudampfschifffahrt \xe4\xf6\xfc \x80 ";
+    Start(LongLine + "\r\nkurz", 0, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Window()));
+    const long LineEnd = Send(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0);
+    const long TextEnd = Send(QsciScintillaBase::SCI_GETLENGTH);
+
+    Key(Qt::Key_End);
+    EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), LineEnd);
+    EXPECT_GT(Send(QsciScintillaBase::SCI_GETXOFFSET), 0) << "scrolled to the line's end";
+    const auto CaretBlinks = [this] { return Send(QsciScintillaBase::SCI_GETCARETPERIOD) > 0; };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !CaretBlinks(); })) << "still on the long line";
+    Type("!");
+    EXPECT_EQ(Bytes(Memo->Text), LongLine + "!\r\nkurz");
+    EXPECT_EQ(Changes, 1);
+
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), TextEnd + 1);
+    EXPECT_TRUE(QTest::qWaitFor(CaretBlinks)) << "blinks on the short line";
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), 0);
+    EXPECT_EQ(Send(QsciScintillaBase::SCI_GETXOFFSET), 0);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Bytes(Memo->Text), LongLine.substr(1) + "!\r\nkurz");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Bytes(Memo->Text), LongLine + "!\r\nkurz");
+    EXPECT_EQ(Editor()->text(), ToQString(Memo->Text)) << "shown as held";
 }
 
 // The capacity itself, with texts of about 2 GiB: needs some 10 GiB of memory and half a minute,
