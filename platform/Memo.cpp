@@ -78,14 +78,22 @@ bool SameText(const char* Ansi, size_t AnsiLength, const char* Utf8, size_t Utf8
 // A line longer than this makes painting and a blinking caret costly.
 constexpr size_t LongLine = 64 * 1024;
 
+// Lines end at LF, CR or both; memchr finds the far more common LF fast, and only a stretch
+// without one that is too long needs a look for CR.
 bool HasLineLongerThan(const std::string& Text, size_t Limit)
 {
-    size_t LineStart = 0;
-    while (LineStart < Text.size()) {
-        const size_t LineEnd = std::min(Text.find_first_of("\r\n", LineStart), Text.size());
-        if (LineEnd - LineStart > Limit)
-            return true;
-        LineStart = LineEnd + 1;
+    size_t Line = 0;
+    while (Text.size() - Line > Limit) {
+        const size_t Feed = std::min(Text.find('\n', Line), Text.size());
+        while (Feed - Line > Limit) {
+            const auto* Return = static_cast<const char*>(std::memchr(Text.data() + Line, '\r', Limit + 1));
+            if (!Return)
+                return true;
+            Line = static_cast<size_t>(Return - Text.data()) + 1;
+        }
+        if (Feed == Text.size())
+            return false;
+        Line = Feed + 1;
     }
     return false;
 }
@@ -427,9 +435,9 @@ void TMemoEditor::Assign(const AnsiString& Value, size_t Length)
     // whole text into each of them.
     const long EventMask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, 0L);
+    UseDocument(HasLineLongerThan(Utf8, LongLine));
     // As a standard edit control does, a new text leaves nothing to undo; not recording the
     // replaced text also saves a copy of a large one.
-    UseDocument(HasLineLongerThan(Utf8, LongLine));
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_SETTEXT, Utf8.c_str());
     StyleUpTo(SendScintilla(SCI_GETLENGTH));  // before the first layout, which styles would undo

@@ -650,6 +650,35 @@ TEST_F(MemoTest, MovesScrollsAndEditsOnAVeryLongLine)
     EXPECT_EQ(Editor()->text(), ToQString(Memo->Text)) << "shown as held";
 }
 
+// Style bytes double the memory a text takes in the control; only a line longer than 64 KiB, where
+// painting needs them, makes the control keep them.
+TEST_F(MemoTest, KeepsStyleBytesOnlyForTextsWithAVeryLongLine)
+{
+    const std::string Long(70000, 'a');
+    const std::string Short(60000, 'b');
+    const struct {
+        const char* Name;
+        std::string Text;
+        bool Styles;
+    } Cases[] = {
+        {"one long line", Long, true},
+        {"short lines ended by CR LF", Short + "\r\n" + Short + "\r\n" + Short, false},
+        {"short lines ended by CR alone", Short + "\r" + Short + "\r" + Short, false},
+        {"short lines ended by LF alone", Short + "\n" + Short, false},
+        {"a long line last", Short + "\r\n" + Long, true},
+        {"a long line between CR", Short + "\r" + Long + "\r" + Short, true},
+        {"back to short lines", Short, false},
+        {"a long line of two-byte characters", std::string(35000, '\xe4'), true},
+    };
+    for (const auto& Case : Cases) {
+        Memo->Text = Ansi(Case.Text);
+        const bool Styles = !(Send(QsciScintillaBase::SCI_GETDOCUMENTOPTIONS) &
+                              QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE);
+        EXPECT_EQ(Styles, Case.Styles) << Case.Name;
+        EXPECT_EQ(Bytes(Memo->Text), Case.Text) << Case.Name;
+    }
+}
+
 // The capacity itself, with texts of about 2 GiB: needs some 10 GiB of memory and half a minute,
 // so it runs only when asked for (--gtest_also_run_disabled_tests).
 TEST_F(MemoTest, DISABLED_WorksUpToItsFullCapacityAndRefusesBeyond)
