@@ -679,7 +679,7 @@ TEST_F(MemoTest, KeepsStyleBytesOnlyForTextsWithAVeryLongLine)
     }
 }
 
-// The capacity itself, with texts of about 2 GiB: needs some 10 GiB of memory and half a minute,
+// The capacity itself, with texts of about 2 GiB: needs some 7 GiB of memory and half a minute,
 // so it runs only when asked for (--gtest_also_run_disabled_tests).
 TEST_F(MemoTest, DISABLED_WorksUpToItsFullCapacityAndRefusesBeyond)
 {
