@@ -250,7 +250,7 @@ private:
     void ApplyFontAndColors();
     void BlinkOnlyOnShortLines();
     void UseDocument(bool WithStyleRuns);
-    void StyleUpTo(long End);
+    void StyleInRuns();
 
     TMemo* FMemo;
     mutable TMemoText FText;
@@ -279,7 +279,10 @@ TMemoEditor::TMemoEditor(TMemo* Memo) : FMemo(Memo)
     RegisterMemoEditor(this);
     NoticeChanges(false);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { BlinkOnlyOnShortLines(); });
-    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int End) { StyleUpTo(End); });
+    // The editor asks for styling up to the end of what it paints, and until it has it lays the
+    // lines out anew on every paint. Nothing is styled after the text is assigned.
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this,
+            [this](int End) { SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(End), 0L); });
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int Position, int Type, const char*, int Length, int, int, int, int, int, int) {
                 DispatchCall([&] { Modified(Type, Position, Length); });
@@ -307,7 +310,7 @@ void TMemoEditor::KeepEditControlCommands()
 
 // A document without a style byte for every byte of text, which would double the memory a large
 // text takes, unless the text has a line so long that painting needs runs of styles in it (see
-// StyleUpTo). The code page and the line ends belong to the document.
+// StyleInRuns). The code page and the line ends belong to the document.
 void TMemoEditor::UseDocument(bool WithStyleRuns)
 {
     const bool HasStyles = !(SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE);
@@ -322,29 +325,22 @@ void TMemoEditor::UseDocument(bool WithStyleRuns)
     SendScintilla(SCI_SETLEXER, SCLEX_CONTAINER);
 }
 
-// The editor asks for styling up to the end of what it paints, and until it has it lays the lines
-// out anew on every paint. Everything looks alike (all styles are the default one), but to paint
-// any part of a line the editor walks back to the start of its style run and forward from there
-// character by character: on a long line, runs of two styles taking turns keep that walk short
-// instead of going over the whole line.
-void TMemoEditor::StyleUpTo(long End)
+// Everything looks alike (all styles are the default one), but to paint any part of a line the
+// editor walks back to the start of its style run and forward from there character by character:
+// on a long line, runs of two styles taking turns keep that walk short instead of going over the
+// whole line. The style bytes move along with the text on every edit, and inserted text takes
+// style 0, so the runs stay short enough unless much is inserted in one place.
+void TMemoEditor::StyleInRuns()
 {
-    constexpr long StyleRun = 4096;
-    const long Start = SendScintilla(SCI_GETENDSTYLED);
-    if (End <= Start)
-        return;
-    if (SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE) {
-        SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(End), 0L);
-        return;
-    }
-    std::string Styles(static_cast<size_t>(End - Start), '\0');
-    for (long Run = Start / StyleRun * StyleRun; Run < End; Run += StyleRun) {
-        const long From = std::max(Run, Start);
-        const long To = std::min(Run + StyleRun, End);
-        std::fill(Styles.begin() + (From - Start), Styles.begin() + (To - Start), static_cast<char>(Run / StyleRun % 2));
-    }
-    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(Start), 0L);
-    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(End - Start), Styles.data());
+    constexpr size_t StyleRun = 4096;
+    constexpr size_t Chunk = 1024 * StyleRun;  // whole pairs of runs, so that every chunk looks alike
+    const auto Length = static_cast<size_t>(SendScintilla(SCI_GETLENGTH));
+    std::string Styles(std::min(Chunk, Length), '\0');
+    for (size_t Run = StyleRun; Run < Styles.size(); Run += 2 * StyleRun)
+        std::fill_n(Styles.begin() + static_cast<std::ptrdiff_t>(Run), std::min(StyleRun, Styles.size() - Run), '\1');
+    SendScintilla(SCI_STARTSTYLING, 0UL, 0L);
+    for (size_t Styled = 0; Styled < Length; Styled += Chunk)
+        SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(std::min(Chunk, Length - Styled)), Styles.data());
 }
 
 // Each blink repaints the caret's line, and the editor goes over the whole of a line to paint any
@@ -435,12 +431,14 @@ void TMemoEditor::Assign(const AnsiString& Value, size_t Length)
     // whole text into each of them.
     const long EventMask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, 0L);
-    UseDocument(HasLineLongerThan(Utf8, LongLine));
+    const bool HasLongLine = HasLineLongerThan(Utf8, LongLine);
+    UseDocument(HasLongLine);
     // As a standard edit control does, a new text leaves nothing to undo; not recording the
     // replaced text also saves a copy of a large one.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_SETTEXT, Utf8.c_str());
-    StyleUpTo(SendScintilla(SCI_GETLENGTH));  // before the first layout, which styles would undo
+    if (HasLongLine)
+        StyleInRuns();  // before the first layout, which new styles would make void
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_SETMODEVENTMASK, EventMask);
