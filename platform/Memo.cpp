@@ -250,7 +250,7 @@ private:
     void ApplyFontAndColors();
     void BlinkOnlyOnShortLines();
     void UseDocument(bool WithStyleRuns);
-    void StyleInRuns();
+    void StyleByWords(const std::string& Utf8);
 
     TMemo* FMemo;
     mutable TMemoText FText;
@@ -268,6 +268,8 @@ TMemoEditor::TMemoEditor(TMemo* Memo) : FMemo(Memo)
     QWidget::setFont(QFont());
     SendScintilla(SCI_SETMARGINS, 0L);
     SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
+    // Room for the widths of many words, which a long line is laid out from.
+    SendScintilla(SCI_SETPOSITIONCACHE, 16384);
     // The horizontal scroll range follows the longest line shown so far.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
@@ -309,8 +311,8 @@ void TMemoEditor::KeepEditControlCommands()
 }
 
 // A document without a style byte for every byte of text, which would double the memory a large
-// text takes, unless the text has a line so long that painting needs runs of styles in it (see
-// StyleInRuns). The code page and the line ends belong to the document.
+// text takes, unless the text has a line so long that laying it out and painting it need styles (see
+// StyleByWords). The code page and the line ends belong to the document.
 void TMemoEditor::UseDocument(bool WithStyleRuns)
 {
     const bool HasStyles = !(SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE);
@@ -325,22 +327,38 @@ void TMemoEditor::UseDocument(bool WithStyleRuns)
     SendScintilla(SCI_SETLEXER, SCLEX_CONTAINER);
 }
 
-// Everything looks alike (all styles are the default one), but to paint any part of a line the
-// editor walks back to the start of its style run and forward from there character by character:
-// on a long line, runs of two styles taking turns keep that walk short instead of going over the
-// whole line. The style bytes move along with the text on every edit, and inserted text takes
-// style 0, so the runs stay short enough unless much is inserted in one place.
-void TMemoEditor::StyleInRuns()
+// Everything looks alike (all styles are the default one), but the editor cuts a line into pieces
+// where the style changes: it measures each piece on its own and keeps the widths of short pieces
+// (words come again and again), and to paint any part of a line it walks back to the start of its
+// piece and forward from there character by character. Styles taking turns word by word make the
+// pieces words, so that a long line is laid out mostly from remembered widths and painted without
+// a walk over the whole of it. A piece without a space ends after StyleRun bytes, where a
+// character starts. The style bytes move along with the text on every edit, and inserted text
+// takes style 0.
+void TMemoEditor::StyleByWords(const std::string& Utf8)
 {
     constexpr size_t StyleRun = 4096;
-    constexpr size_t Chunk = 1024 * StyleRun;  // whole pairs of runs, so that every chunk looks alike
-    const auto Length = static_cast<size_t>(SendScintilla(SCI_GETLENGTH));
-    std::string Styles(std::min(Chunk, Length), '\0');
-    for (size_t Run = StyleRun; Run < Styles.size(); Run += 2 * StyleRun)
-        std::fill_n(Styles.begin() + static_cast<std::ptrdiff_t>(Run), std::min(StyleRun, Styles.size() - Run), '\1');
+    constexpr size_t Chunk = 1024 * StyleRun;
+    std::string Styles;
+    char Style = 0;
+    size_t RunLength = 0;
     SendScintilla(SCI_STARTSTYLING, 0UL, 0L);
-    for (size_t Styled = 0; Styled < Length; Styled += Chunk)
-        SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(std::min(Chunk, Length - Styled)), Styles.data());
+    for (size_t Start = 0; Start < Utf8.size(); Start += Chunk) {
+        const size_t End = std::min(Start + Chunk, Utf8.size());
+        Styles.resize(End - Start);
+        for (size_t Position = Start; Position < End; ++Position) {
+            const char Byte = Utf8[Position];
+            const bool WordStart = Position > 0 && Byte != ' ' && Utf8[Position - 1] == ' ';
+            const bool CharacterStart = (static_cast<unsigned char>(Byte) & 0xC0) != 0x80;
+            if (WordStart || (RunLength >= StyleRun && CharacterStart)) {
+                Style ^= 1;
+                RunLength = 0;
+            }
+            Styles[Position - Start] = Style;
+            ++RunLength;
+        }
+        SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(End - Start), Styles.data());
+    }
 }
 
 // Each blink repaints the caret's line, and the editor goes over the whole of a line to paint any
@@ -438,7 +456,7 @@ void TMemoEditor::Assign(const AnsiString& Value, size_t Length)
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_SETTEXT, Utf8.c_str());
     if (HasLongLine)
-        StyleInRuns();  // before the first layout, which new styles would make void
+        StyleByWords(Utf8);  // before the first layout, which new styles would make void
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_SETMODEVENTMASK, EventMask);
