@@ -268,8 +268,9 @@ TMemoEditor::TMemoEditor(TMemo* Memo) : FMemo(Memo)
     QWidget::setFont(QFont());
     SendScintilla(SCI_SETMARGINS, 0L);
     SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
-    // Room for the widths of many words, which a long line is laid out from.
-    SendScintilla(SCI_SETPOSITIONCACHE, 16384);
+    // Room for the widths of many words, which a long line is laid out from; few enough to take
+    // only a few megabytes.
+    SendScintilla(SCI_SETPOSITIONCACHE, 65536);
     // The horizontal scroll range follows the longest line shown so far.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
