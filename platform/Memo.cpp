@@ -249,7 +249,7 @@ private:
     void KeepEditControlCommands();
     void ApplyFontAndColors();
     void BlinkOnlyOnShortLines();
-    void UseDocument(bool WithStyleRuns);
+    void UseDocument(bool WithStyles);
     void StyleByWords(const std::string& Utf8);
 
     TMemo* FMemo;
@@ -314,12 +314,12 @@ void TMemoEditor::KeepEditControlCommands()
 // A document without a style byte for every byte of text, which would double the memory a large
 // text takes, unless the text has a line so long that laying it out and painting it need styles (see
 // StyleByWords). The code page and the line ends belong to the document.
-void TMemoEditor::UseDocument(bool WithStyleRuns)
+void TMemoEditor::UseDocument(bool WithStyles)
 {
     const bool HasStyles = !(SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE);
-    if (HasStyles == WithStyleRuns)
+    if (HasStyles == WithStyles)
         return;
-    const long Options = WithStyleRuns ? 0L : static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE);
+    const long Options = WithStyles ? 0L : static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE);
     const long Document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, Options);
     SendScintilla(SCI_SETDOCPOINTER, 0UL, Document);
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, Document);
@@ -362,8 +362,9 @@ void TMemoEditor::StyleByWords(const std::string& Utf8)
     }
 }
 
-// Each blink repaints the caret's line, and the editor goes over the whole of a line to paint any
-// of it: on a line of megabytes a blinking caret keeps a processor busy. There it stays still.
+// Each blink repaints the caret's line. A line that grew long by editing has no styles taking turns
+// (see StyleByWords), and to paint any part of it the editor goes over all of it: a blinking caret
+// would keep a processor busy. On every long line the caret stays still.
 void TMemoEditor::BlinkOnlyOnShortLines()
 {
     const long CaretLine = SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS));
