@@ -242,7 +242,7 @@ private:
     TUtf8Pieces Pieces() const;
     void NoticeChanges(bool InAction);
     void Modified(int Type, int Position, int Length);
-    bool FitsInPlaceOfSelection(size_t Inserted) const;
+    bool RefusedBeforehand(size_t Inserted);
     void RefuseInsertionBeyondCapacity(int Length);
     void FinishAction();
     void RaiseChangeIfEdited();
@@ -494,17 +494,22 @@ void TMemoEditor::Modified(int Type, int Position, int Length)
         FinishAction();  // a change outside any action stands alone
 }
 
-bool TMemoEditor::FitsInPlaceOfSelection(size_t Inserted) const
+// The editor deletes a selection before it inserts what takes its place, and would then find the
+// insertion too long: an edit that would not fit is refused whole before it starts.
+bool TMemoEditor::RefusedBeforehand(size_t Inserted)
 {
     const auto Held = static_cast<size_t>(SendScintilla(SCI_GETLENGTH));
     const auto Selected =
         static_cast<size_t>(SendScintilla(SCI_GETSELECTIONEND) - SendScintilla(SCI_GETSELECTIONSTART));
-    return Inserted <= FCapacity && Held - Selected <= FCapacity - Inserted;
+    if (Inserted <= FCapacity && Held - Selected <= FCapacity - Inserted)
+        return false;
+    FRefused = true;
+    return true;
 }
 
 void TMemoEditor::RefuseInsertionBeyondCapacity(int Length)
 {
-    // The length reaches us in 32 bits; a paste checks a longer one before it inserts.
+    // The length reaches us in 32 bits; a paste checks a longer one beforehand.
     const auto Held = static_cast<size_t>(SendScintilla(SCI_GETLENGTH));
     if (Length >= 0 && Held + static_cast<size_t>(Length) <= FCapacity)
         return;
@@ -564,9 +569,11 @@ void TMemoEditor::keyPressEvent(QKeyEvent* Event)
 {
     const Qt::KeyboardModifiers Modifiers = Event->modifiers();
     const bool Tab = Event->key() == Qt::Key_Tab || Event->key() == Qt::Key_Backtab;
-    if (Tab && !(Modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    const bool Plain = !(Modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (Tab && Plain) {
         // One TAB character, also in place of a selection over several lines.
-        SendScintilla(SCI_REPLACESEL, "\t");
+        if (!RefusedBeforehand(1))
+            SendScintilla(SCI_REPLACESEL, "\t");
         Event->accept();
         return;
     }
@@ -576,6 +583,13 @@ void TMemoEditor::keyPressEvent(QKeyEvent* Event)
         return;
     }
     const QString Typed = TypedText(*Event);
+    // The editor types a key's text when it begins with a printable character; Enter types CR LF.
+    const bool Newline = (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && Plain;
+    const bool Printable = !Typed.isEmpty() && Typed.at(0).isPrint();
+    if (RefusedBeforehand(Newline ? 2 : Printable ? static_cast<size_t>(Typed.toUtf8().size()) : 0)) {
+        Event->accept();
+        return;
+    }
     if (Typed == Event->text()) {
         QsciScintilla::keyPressEvent(Event);
         return;
@@ -590,10 +604,8 @@ void TMemoEditor::keyPressEvent(QKeyEvent* Event)
 void TMemoEditor::inputMethodEvent(QInputMethodEvent* Event)
 {
     QString Committed = InCodePage(Event->commitString());
-    if (!FitsInPlaceOfSelection(static_cast<size_t>(Committed.toUtf8().size()))) {
-        FRefused = true;
+    if (RefusedBeforehand(static_cast<size_t>(Committed.toUtf8().size())))
         Committed.clear();
-    }
     if (Committed == Event->commitString()) {
         QsciScintilla::inputMethodEvent(Event);
         return;
@@ -610,10 +622,8 @@ void TMemoEditor::paste()
 {
     TUserAction Action(*this);
     const QByteArray Text = InCodePage(QApplication::clipboard()->text()).toUtf8();
-    if (!FitsInPlaceOfSelection(static_cast<size_t>(Text.size()))) {
-        FRefused = true;
+    if (RefusedBeforehand(static_cast<size_t>(Text.size())))
         return;
-    }
     SendScintilla(SCI_REPLACESEL, Text.constData());
 }
 

@@ -566,6 +566,8 @@ TEST_F(MemoTest, RefusesAnEditBeyondItsCapacityWithAMessage)
          "abcdefghi", true},
         {"the Euro sign, three bytes, over a selection of two", 0, 2,
          [](MemoTest& Test) { Test.Type(QString::fromUtf8("\xe2\x82\xac")); }, "\x80" "cdefghi", false},
+        {"the Euro sign over a selection of one, not even the selection goes", 0, 1,
+         [](MemoTest& Test) { Test.Type(QString::fromUtf8("\xe2\x82\xac")); }, "abcdefghi", true},
         {"a paste of two bytes", 9, 9, Paste("XY"), "abcdefghi", true},
         {"a paste over a selection that makes room", 0, 2, Paste("XYZ"), "XYZcdefghi", false},
         {"a paste far beyond the capacity", 0, 9, Paste("0123456789abcdef"), "abcdefghi", true},
