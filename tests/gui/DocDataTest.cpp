@@ -207,8 +207,13 @@ AnsiString TextOfLength(int Length)
 
 TEST_F(DocDataTest, TheWindowWidensToHoldLongCountsWholeAndKeepsItsLeftEdge)
 {
-    ChooseDokumentEigenschaften();
+    // Shown from hidden with a text of a million characters: it counts and widens before it appears.
+    Document_TMDp->SetText(TextOfLength(999978));
     QMainWindow* Window = WindowOf(DocData_TFp);
+    ChooseDokumentEigenschaften();
+    EXPECT_EQ(Characters(), CharacterCaption(999978));
+    EXPECT_GT(DocData_TFp->ClientWidth(), 139);
+    EXPECT_EQ(Window->width(), Window->centralWidget()->width());
     const QPoint Place = Window->pos();
     // A document of its own spares the editor the long texts; the window counts the one it is given.
     TMyDocument Counted;
