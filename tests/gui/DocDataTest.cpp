@@ -20,6 +20,35 @@ protected:
     static AnsiString WordCaption(int Count) { return Format("Anzahl W\xf6rter:\t%d", Count); }
 };
 
+// How far right the labels reach, and the window's client area around them.
+struct TStatisticsLayout {
+    int LabelsRight;
+    int LabelsLeft;
+    int ClientWidth;
+};
+
+TStatisticsLayout LayoutOf(const TDocData_TFp* Form)
+{
+    const TLabel* Labels[] = {Form->CharCount_TLp, Form->WordCount_TLp};
+    TStatisticsLayout Layout{0, Labels[0]->Left(), Form->ClientWidth()};
+    for (const TLabel* Label : Labels) {
+        Layout.LabelsRight = std::max(Layout.LabelsRight, Label->Left() + Label->Width());
+        Layout.LabelsLeft = std::min(Layout.LabelsLeft, Label->Left());
+    }
+    return Layout;
+}
+
+// A text of about the given length, words of three letters and a space.
+AnsiString TextOfLength(int Length)
+{
+    std::string Text;
+    Text.reserve(Length);
+    while (static_cast<int>(Text.size()) + 4 <= Length)
+        Text += "abc ";
+    Text.append(Length - Text.size(), 'x');
+    return AnsiString(std::move(Text));
+}
+
 TEST_F(DocDataTest, IsAFixedSmallWindowAtItsPlace)
 {
     EXPECT_EQ(static_cast<AnsiString>(DocData_TFp->Caption), AnsiString("Dok. Daten"));
@@ -170,41 +199,6 @@ TEST_F(DocDataTest, BothNumbersStandInOneColumnAndALabelGrowsToTheRight)
     EXPECT_EQ(DocData_TFp->ClientWidth(), 139);
 }
 
-}
-
-namespace {
-
-// How far right the labels reach, and the window's client area around them.
-struct TStatisticsLayout {
-    int LabelsRight;
-    int LabelsLeft;
-    int ClientWidth;
-};
-
-TStatisticsLayout LayoutOf(const TDocData_TFp* Form)
-{
-    const TLabel* Labels[] = {Form->CharCount_TLp, Form->WordCount_TLp};
-    TStatisticsLayout Layout{0, Labels[0]->Left(), Form->ClientWidth()};
-    for (const TLabel* Label : Labels) {
-        Layout.LabelsRight = std::max(Layout.LabelsRight, Label->Left() + Label->Width());
-        Layout.LabelsLeft = std::min(Layout.LabelsLeft, Label->Left());
-    }
-    return Layout;
-}
-
-// A text of about the given length, words of three letters and a space.
-AnsiString TextOfLength(int Length)
-{
-    std::string Text;
-    Text.reserve(Length);
-    while (static_cast<int>(Text.size()) + 4 <= Length)
-        Text += "abc ";
-    Text.append(Length - Text.size(), 'x');
-    return AnsiString(std::move(Text));
-}
-
-}
-
 TEST_F(DocDataTest, TheWindowWidensToHoldLongCountsWholeAndKeepsItsLeftEdge)
 {
     // Shown from hidden with a text of a million characters: it counts and widens before it appears.
@@ -235,4 +229,6 @@ TEST_F(DocDataTest, TheWindowWidensToHoldLongCountsWholeAndKeepsItsLeftEdge)
         EXPECT_EQ(DocData_TFp->ClientHeight(), 41);
     }
     EXPECT_EQ(DocData_TFp->ClientWidth(), 139) << "short counts again: back to the designed width";
+}
+
 }
