@@ -251,6 +251,7 @@ private:
     void ApplyFontAndColors();
     void BlinkOnlyOnShortLines();
     void UseDocument(bool WithStyles);
+    void UseNewDocument(bool WithStyles);
     void StyleByWords(const std::string& Utf8);
 
     TMemo* FMemo;
@@ -318,8 +319,12 @@ void TMemoEditor::KeepEditControlCommands()
 void TMemoEditor::UseDocument(bool WithStyles)
 {
     const bool HasStyles = !(SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE);
-    if (HasStyles == WithStyles)
-        return;
+    if (HasStyles != WithStyles)
+        UseNewDocument(WithStyles);
+}
+
+void TMemoEditor::UseNewDocument(bool WithStyles)
+{
     const long Options = WithStyles ? 0L : static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE);
     const long Document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, Options);
     SendScintilla(SCI_SETDOCPOINTER, 0UL, Document);
@@ -457,9 +462,19 @@ void TMemoEditor::Assign(const AnsiString& Value, size_t Length)
     // As a standard edit control does, a new text leaves nothing to undo; not recording the
     // replaced text also saves a copy of a large one.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    SendScintilla(SCI_SETTEXT, Utf8.c_str());
-    if (HasLongLine)
-        StyleByWords(Utf8);  // before the first layout, which new styles would make void
+    try {
+        SendScintilla(SCI_SETTEXT, Utf8.c_str());
+        if (HasLongLine)
+            StyleByWords(Utf8);  // before the first layout, which new styles would make void
+    } catch (...) {
+        // Out of memory half-way, the editor stays inside its change and would refuse every later
+        // one. An empty document takes its place and frees what the failed text took, so that the
+        // text the caller puts back goes in.
+        UseNewDocument(false);
+        SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+        SendScintilla(SCI_SETMODEVENTMASK, EventMask);
+        throw;
+    }
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_SETMODEVENTMASK, EventMask);
