@@ -85,6 +85,24 @@ void BM_Key(benchmark::State& State, TLayout Layout, Qt::Key Key, Qt::KeyboardMo
         State.SkipWithError("the editor does not hold the file");
 }
 
+// One letter typed at the start of the text, until the editor has painted; the letter is taken
+// back untimed, so each run types into the same text.
+void BM_Type(benchmark::State& State, TLayout Layout)
+{
+    TEditorSession Session(false);
+    OpenFocused(Session, TextOf(Layout, State.range(0)));
+    for (auto _ : State) {
+        QTest::keyClick(Session.Editor(), Qt::Key_A);
+        TEditorSession::Settle();
+        State.PauseTiming();
+        QTest::keyClick(Session.Editor(), Qt::Key_Backspace);
+        TEditorSession::Settle();
+        State.ResumeTiming();
+    }
+    if (!HoldsWholeText(Session, State.range(0)))
+        State.SkipWithError("the editor does not hold the file");
+}
+
 // A second of the focused editor left alone, the caret at the end of the text, after a second for
 // it to finish what the key started; the counter is the share of one processor it took.
 void BM_Idle(benchmark::State& State, TLayout Layout)
@@ -126,5 +144,7 @@ BENCHMARK_CAPTURE(BM_Key, CtrlHome_OneLine, OneLine, Qt::Key_Home, Qt::ControlMo
     ->Apply(LongLineSizes);
 BENCHMARK_CAPTURE(BM_Key, CtrlHome_ShortLines, ShortLines, Qt::Key_Home, Qt::ControlModifier, Qt::Key_End)
     ->Apply(LongLineSizes);
+BENCHMARK_CAPTURE(BM_Type, OneLine, OneLine)->Apply(LongLineSizes);
+BENCHMARK_CAPTURE(BM_Type, ShortLines, ShortLines)->Apply(LongLineSizes);
 BENCHMARK_CAPTURE(BM_Idle, OneLine, OneLine)->Apply(LongLineSizes);
 BENCHMARK_CAPTURE(BM_Idle, ShortLines, ShortLines)->Apply(LongLineSizes);
