@@ -673,6 +673,42 @@ TEST_F(MemoTest, KeepsStyleBytesOnlyForTextsWithAVeryLongLine)
     }
 }
 
+// A long line is laid out from the remembered widths of its words only if the styles take turns
+// word by word, also where the text goes to the control in chunks of 4 MiB, and a stretch without
+// a space is cut into pieces of at most 4 KiB at character starts.
+TEST_F(MemoTest, StylesOfALongLineTakeTurnsWordByWord)
+{
+    constexpr long ChunkEnd = 4L * 1024 * 1024;
+    const char* Words[] = {"Wort", "Dampfer", "a", "Schifffahrtsgesellschaft", "Ufer"};
+    std::string Line;
+    for (size_t Index = 0; Line.size() < ChunkEnd + 100; ++Index)
+        Line += std::string(Words[Index % std::size(Words)]) + " ";
+    const long Umlauts = static_cast<long>(Line.size());  // each takes two bytes in the control
+    Line += std::string(5000, '\xe4') + " Ende";
+    Memo->Text = AnsiOf(Line);
+    const auto StyleAt = [this](long Position) { return Send(QsciScintillaBase::SCI_GETSTYLEAT, Position); };
+
+    for (long Position = ChunkEnd - 64; Position < ChunkEnd + 64; ++Position) {
+        const bool WordStart = Line[Position] != ' ' && Line[Position - 1] == ' ';
+        EXPECT_EQ(StyleAt(Position) != StyleAt(Position - 1), WordStart) << "at " << Position;
+    }
+    long Changes = 0;
+    long Stretch = 1;
+    for (long Position = Umlauts + 1; Position < Umlauts + 10000; ++Position) {
+        if (StyleAt(Position) == StyleAt(Position - 1)) {
+            ++Stretch;
+            continue;
+        }
+        EXPECT_EQ((Position - Umlauts) % 2, 0) << "a change inside a character at " << Position;
+        EXPECT_LE(Stretch, 4096);
+        ++Changes;
+        Stretch = 1;
+    }
+    EXPECT_GE(Changes, 2);
+    EXPECT_NE(StyleAt(Umlauts + 10001), StyleAt(Umlauts + 10000)) << "the word after the stretch";
+    EXPECT_EQ(BytesOf(Memo->Text), Line);
+}
+
 // The capacity itself, with texts of about 2 GiB: needs some 7 GiB of memory and half a minute,
 // so it runs only when asked for (--gtest_also_run_disabled_tests).
 TEST_F(MemoTest, DISABLED_WorksUpToItsFullCapacityAndRefusesBeyond)
