@@ -16,6 +16,9 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <algorithm>
+#include <limits>
+
 TApplication* Application = nullptr;
 
 namespace {
@@ -80,6 +83,31 @@ void TForm::SetClientHeight(int Height)
         ClientWidgetOf(this)->setMaximumHeight(Height);
 }
 
+void TForm::FitClientWidthToControls()
+{
+    const QWidget* Client = ClientWidgetOf(this);
+    int LeftMost = std::numeric_limits<int>::max();
+    int RightMost = 0;
+    for (const QWidget* Child : Client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        LeftMost = std::min(LeftMost, Child->x());
+        RightMost = std::max(RightMost, Child->x() + Child->width());
+    }
+    SetClientWidth(RightMost > FClientWidth ? RightMost + LeftMost : FClientWidth);
+}
+
+void TForm::SetClientWidth(int Width)
+{
+    if (Width == ClientWidth())
+        return;
+    ClientWidgetOf(this)->setMinimumWidth(Width);
+    if (FBorderStyle != bsSizeable)
+        ClientWidgetOf(this)->setMaximumWidth(Width);
+    // The frame follows at once rather than at the next layout pass, so the window never shows
+    // its labels cut off; resizing keeps the window's position.
+    if (WindowOf(this)->layout())
+        WindowOf(this)->layout()->activate();
+}
+
 AnsiString TForm::GetCaption() const
 {
     return FromQString(WindowOf(this)->windowTitle());
@@ -102,7 +130,7 @@ void TForm::Show()
         CenterOnScreen();
     FVisible = true;
     DispatchEvent(OnShow, this);  // the form is shown even when its handler fails
-    WindowOf(this)->show();
+    WindowOf(this)->showNormal();  // a form hidden while minimised comes back restored
     WindowOf(this)->raise();
     WindowOf(this)->activateWindow();
     FShownBefore = true;

@@ -61,8 +61,8 @@ public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
 
-    // Makes the form visible as the active window; OnShow runs before it appears. Showing a shown
-    // form only brings it to the front.
+    // Makes the form visible in its normal state as the active window; OnShow runs before it
+    // appears. Showing a shown form only restores it and brings it to the front.
     void Show();
     // Runs OnHide and hides the form; hiding a hidden form does nothing.
     void Hide();
@@ -89,6 +89,10 @@ public:
     int ClientHeight() const;
     // Gives the client area a new height; a form with a fixed frame keeps it fixed.
     void SetClientHeight(int Height);
+    // Keeps the designed client width while every control fits in it; otherwise widens the client
+    // area to hold them all whole, with the left margin of the leftmost one repeated on the right.
+    // The window keeps its left edge.
+    void FitClientWidthToControls();
 
     // Hides the window on the screen without any event: the first step of the exit processing.
     void HideOnScreen();
@@ -103,6 +107,7 @@ public:
 
 private:
     void ApplyBorderStyle();
+    void SetClientWidth(int Width);
     void CenterOnScreen();
 
     TToolkitObject* FClient;     // a widget
@@ -113,7 +118,7 @@ private:
     TBorderStyle FBorderStyle = bsSizeable;
     TPosition FPosition = poDesigned;
     AnsiString FMenuName;
-    int FClientWidth = 0;
+    int FClientWidth = 0;  // as designed
     int FClientHeight = 0;
 };
 

@@ -16,12 +16,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -72,6 +74,63 @@ bool SameText(const char* Ansi, size_t AnsiLength, const char* Utf8, size_t Utf8
         }
     }
     return Out == Utf8Length;
+}
+
+// A line longer than this makes painting and a blinking caret costly.
+constexpr size_t LongLine = 64 * 1024;
+
+// Lines end at LF, CR or both; memchr finds the far more common LF fast, and only a stretch
+// without one that is too long needs a look for CR.
+bool HasLineLongerThan(const std::string& Text, size_t Limit)
+{
+    size_t Line = 0;
+    while (Text.size() - Line > Limit) {
+        const size_t Feed = std::min(Text.find('\n', Line), Text.size());
+        while (Feed - Line > Limit) {
+            const auto* Return = static_cast<const char*>(std::memchr(Text.data() + Line, '\r', Limit + 1));
+            if (!Return)
+                return true;
+            Line = static_cast<size_t>(Return - Text.data()) + 1;
+        }
+        if (Feed == Text.size())
+            return false;
+        Line = Feed + 1;
+    }
+    return false;
+}
+
+// The number of bytes the ANSI text takes in UTF-8, counted without converting it.
+size_t Utf8Length(const char* Ansi, size_t Length)
+{
+    constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+    const auto& HighBytes = HighBytesInUtf8();
+    size_t Total = Length;
+    size_t In = 0;
+    while (In < Length) {
+        std::uint64_t Word;
+        if (In + 8 <= Length && (std::memcpy(&Word, Ansi + In, 8), !(Word & HighBits))) {
+            In += 8;
+            continue;
+        }
+        const auto Byte = static_cast<unsigned char>(Ansi[In++]);
+        if (Byte >= 0x80)
+            Total += HighBytes[Byte - 0x80].size() - 1;
+    }
+    return Total;
+}
+
+AnsiString TooLargeText(size_t Needed, size_t Capacity)
+{
+    return AnsiString(("The text is too large for the editor: it takes " + std::to_string(Needed) +
+                       " bytes in the edit control, which holds at most " + std::to_string(Capacity))
+                          .c_str());
+}
+
+AnsiString RefusedEdit(size_t Capacity)
+{
+    return AnsiString(("The edit was not made: the text would take more than " + std::to_string(Capacity) +
+                       " bytes in the edit control, the most it holds")
+                          .c_str());
 }
 
 // The editing commands of a standard edit control; every other command of the editor is unbound.
@@ -138,8 +197,11 @@ public:
     // keystroke comes back to it through the document: then no pass over the text is needed.
     bool HoldsKnownText(const AnsiString& Value) const { return FText.Holds(Value); }
     bool Holds(const char* Ansi, size_t Length) const;
-    // Replaces the text without raising the change event.
+    // Replaces the text without raising the change event; a text beyond the capacity raises an
+    // Exception first.
     void Assign(const AnsiString& Value, size_t Length);
+    size_t Capacity() const { return FCapacity; }
+    void SetCapacity(size_t Utf8Bytes) { FCapacity = std::min(Utf8Bytes, TMemo::MaxCapacity); }
     void ShowBothScrollBars();
 
     void undo() override;
@@ -170,7 +232,7 @@ private:
         {
             if (--FEditor.FActionDepth == 0) {
                 FEditor.NoticeChanges(false);
-                FEditor.RaiseChangeIfEdited();
+                FEditor.FinishAction();
             }
         }
 
@@ -181,30 +243,36 @@ private:
     TUtf8Pieces Pieces() const;
     void NoticeChanges(bool InAction);
     void Modified(int Type, int Position, int Length);
+    bool RefusedBeforehand(size_t Inserted);
+    void RefuseInsertionBeyondCapacity(int Length);
+    void FinishAction();
     void RaiseChangeIfEdited();
     void KeepEditControlCommands();
     void ApplyFontAndColors();
+    void BlinkOnlyOnShortLines();
+    void UseDocument(bool WithStyles);
+    void UseNewDocument(bool WithStyles);
+    void StyleByWords(const std::string& Utf8);
 
     TMemo* FMemo;
     mutable TMemoText FText;
     int FActionDepth = 0;
     bool FEdited = false;
+    bool FRefused = false;  // an insertion was refused since the last report
+    bool FCaretSteady = false;
+    size_t FCapacity = TMemo::MaxCapacity;
 };
 
 TMemoEditor::TMemoEditor(TMemo* Memo) : FMemo(Memo)
 {
-    // A document without a style byte for every byte of text, which would double the memory a
-    // large text takes: the memo shows all of it in one style. It comes first, as the code page
-    // and the line ends belong to the document.
-    const long Document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
-    SendScintilla(SCI_SETDOCPOINTER, 0UL, Document);
-    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, Document);
+    UseDocument(false);
     // The editor sets a font of its own; the memo takes its form's.
     QWidget::setFont(QFont());
-    SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
-    SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
     SendScintilla(SCI_SETMARGINS, 0L);
     SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
+    // Room for the widths of many words, which a long line is laid out from; few enough to take
+    // only a few megabytes.
+    SendScintilla(SCI_SETPOSITIONCACHE, 65536);
     // The horizontal scroll range follows the longest line shown so far.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
@@ -215,6 +283,11 @@ TMemoEditor::TMemoEditor(TMemo* Memo) : FMemo(Memo)
     ApplyFontAndColors();
     RegisterMemoEditor(this);
     NoticeChanges(false);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { BlinkOnlyOnShortLines(); });
+    // The editor asks for styling up to the end of what it paints, and until it has it lays the
+    // lines out anew on every paint. Nothing is styled after the text is assigned.
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this,
+            [this](int End) { SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(End), 0L); });
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int Position, int Type, const char*, int Length, int, int, int, int, int, int) {
                 DispatchCall([&] { Modified(Type, Position, Length); });
@@ -238,6 +311,74 @@ void TMemoEditor::KeepEditControlCommands()
     // Home goes to the start of the line, not to its first non-blank character.
     Commands->find(QsciCommand::Home)->setKey(Qt::Key_Home);
     Commands->find(QsciCommand::HomeExtend)->setKey(QKeyCombination(Qt::ShiftModifier, Qt::Key_Home).toCombined());
+}
+
+// A document without a style byte for every byte of text, which would double the memory a large
+// text takes, unless the text has a line so long that laying it out and painting it need styles (see
+// StyleByWords). The code page and the line ends belong to the document.
+void TMemoEditor::UseDocument(bool WithStyles)
+{
+    const bool HasStyles = !(SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE);
+    if (HasStyles != WithStyles)
+        UseNewDocument(WithStyles);
+}
+
+void TMemoEditor::UseNewDocument(bool WithStyles)
+{
+    const long Options = WithStyles ? 0L : static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE);
+    const long Document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, Options);
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, Document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, Document);
+    SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
+    SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
+    SendScintilla(SCI_SETLEXER, SCLEX_CONTAINER);
+}
+
+// Everything looks alike (all styles are the default one), but the editor cuts a line into pieces
+// where the style changes: it measures each piece on its own and keeps the widths of short pieces
+// (words come again and again), and to paint any part of a line it walks back to the start of its
+// piece and forward from there character by character. Styles taking turns word by word make the
+// pieces words, so that a long line is laid out mostly from remembered widths and painted without
+// a walk over the whole of it. A piece without a space ends after StyleRun bytes, where a
+// character starts. The style bytes move along with the text on every edit, and inserted text
+// takes style 0.
+void TMemoEditor::StyleByWords(const std::string& Utf8)
+{
+    constexpr size_t StyleRun = 4096;
+    constexpr size_t Chunk = 1024 * StyleRun;
+    std::string Styles;
+    char Style = 0;
+    size_t RunLength = 0;
+    SendScintilla(SCI_STARTSTYLING, 0UL, 0L);
+    for (size_t Start = 0; Start < Utf8.size(); Start += Chunk) {
+        const size_t End = std::min(Start + Chunk, Utf8.size());
+        Styles.resize(End - Start);
+        for (size_t Position = Start; Position < End; ++Position) {
+            const char Byte = Utf8[Position];
+            const bool WordStart = Position > 0 && Byte != ' ' && Utf8[Position - 1] == ' ';
+            const bool CharacterStart = (static_cast<unsigned char>(Byte) & 0xC0) != 0x80;
+            if (WordStart || (RunLength >= StyleRun && CharacterStart)) {
+                Style ^= 1;
+                RunLength = 0;
+            }
+            Styles[Position - Start] = Style;
+            ++RunLength;
+        }
+        SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(End - Start), Styles.data());
+    }
+}
+
+// Each blink repaints the caret's line. A line that grew long by editing has no styles taking turns
+// (see StyleByWords), and to paint any part of it the editor goes over all of it: a blinking caret
+// would keep a processor busy. On every long line the caret stays still.
+void TMemoEditor::BlinkOnlyOnShortLines()
+{
+    const long CaretLine = SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS));
+    const bool Steady = static_cast<size_t>(SendScintilla(SCI_LINELENGTH, CaretLine)) > LongLine;
+    if (Steady == FCaretSteady)
+        return;
+    FCaretSteady = Steady;
+    SendScintilla(SCI_SETCARETPERIOD, Steady ? 0L : static_cast<long>(QApplication::cursorFlashTime() / 2));
 }
 
 void TMemoEditor::ShowBothScrollBars()
@@ -307,16 +448,33 @@ bool TMemoEditor::Holds(const char* Ansi, size_t Length) const
 
 void TMemoEditor::Assign(const AnsiString& Value, size_t Length)
 {
+    const size_t Needed = Utf8Length(Value.c_str(), Length);
+    if (Needed > FCapacity)
+        throw Exception(TooLargeText(Needed, FCapacity));
     FText.Forget();  // lets the text it held go before the new one is built
     const std::string Utf8 = AnsiToUtf8(Value.c_str(), Length);
     // No notifications: the memo raises its own single event, and the editor would copy the
     // whole text into each of them.
     const long EventMask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, 0L);
+    const bool HasLongLine = HasLineLongerThan(Utf8, LongLine);
+    UseDocument(HasLongLine);
     // As a standard edit control does, a new text leaves nothing to undo; not recording the
     // replaced text also saves a copy of a large one.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    SendScintilla(SCI_SETTEXT, Utf8.c_str());
+    try {
+        SendScintilla(SCI_SETTEXT, Utf8.c_str());
+        if (HasLongLine)
+            StyleByWords(Utf8);  // before the first layout, which new styles would make void
+    } catch (...) {
+        // Out of memory half-way, the editor stays inside its change and would refuse every later
+        // one. An empty document takes its place and frees what the failed text took, so that the
+        // text the caller puts back goes in.
+        UseNewDocument(false);
+        SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+        SendScintilla(SCI_SETMODEVENTMASK, EventMask);
+        throw;
+    }
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_SETMODEVENTMASK, EventMask);
@@ -330,21 +488,58 @@ void TMemoEditor::Assign(const AnsiString& Value, size_t Length)
 // assistive technology, which is worth it only while one listens.
 void TMemoEditor::NoticeChanges(bool InAction)
 {
-    const long Before = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
+    const long Before = SC_MOD_INSERTCHECK | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
     const long Done = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT;
     SendScintilla(SCI_SETMODEVENTMASK, InAction && !AccessibilityListens() ? Before : Before | Done);
 }
 
 void TMemoEditor::Modified(int Type, int Position, int Length)
 {
-    if (Type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
+    if (Type & SC_MOD_INSERTCHECK) {
+        RefuseInsertionBeyondCapacity(Length);
+        return;
+    }
+    // A refused insertion goes on as one of no bytes, which changes nothing.
+    if ((Type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) && Length > 0) {
         FEdited = true;
         const bool Insertion = Type & SC_MOD_BEFOREINSERT;
         FText.BeforeEdit(Pieces(), static_cast<size_t>(Position), Insertion ? 0 : static_cast<size_t>(Length),
                          Insertion ? static_cast<size_t>(Length) : 0);
     }
     if ((Type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && FActionDepth == 0)
-        RaiseChangeIfEdited();  // a change outside any action stands alone
+        FinishAction();  // a change outside any action stands alone
+}
+
+// The editor deletes a selection before it inserts what takes its place, and would then find the
+// insertion too long: an edit that would not fit is refused whole before it starts.
+bool TMemoEditor::RefusedBeforehand(size_t Inserted)
+{
+    const auto Held = static_cast<size_t>(SendScintilla(SCI_GETLENGTH));
+    const auto Selected =
+        static_cast<size_t>(SendScintilla(SCI_GETSELECTIONEND) - SendScintilla(SCI_GETSELECTIONSTART));
+    if (Inserted <= FCapacity && Held - Selected <= FCapacity - Inserted)
+        return false;
+    FRefused = true;
+    return true;
+}
+
+void TMemoEditor::RefuseInsertionBeyondCapacity(int Length)
+{
+    // The length reaches us in 32 bits; a paste checks a longer one beforehand.
+    const auto Held = static_cast<size_t>(SendScintilla(SCI_GETLENGTH));
+    if (Length >= 0 && Held + static_cast<size_t>(Length) <= FCapacity)
+        return;
+    SendScintilla(SCI_CHANGEINSERTION, 0UL, "");
+    FRefused = true;
+}
+
+// The user learns of a refused insertion before the change event reports what the action did
+// change (a selection typed over is gone), as the change handler may delete the memo.
+void TMemoEditor::FinishAction()
+{
+    if (std::exchange(FRefused, false))
+        DispatchCall([this] { throw Exception(RefusedEdit(FCapacity)); });
+    RaiseChangeIfEdited();
 }
 
 void TMemoEditor::RaiseChangeIfEdited()
@@ -390,9 +585,11 @@ void TMemoEditor::keyPressEvent(QKeyEvent* Event)
 {
     const Qt::KeyboardModifiers Modifiers = Event->modifiers();
     const bool Tab = Event->key() == Qt::Key_Tab || Event->key() == Qt::Key_Backtab;
-    if (Tab && !(Modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    const bool Plain = !(Modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (Tab && Plain) {
         // One TAB character, also in place of a selection over several lines.
-        SendScintilla(SCI_REPLACESEL, "\t");
+        if (!RefusedBeforehand(1))
+            SendScintilla(SCI_REPLACESEL, "\t");
         Event->accept();
         return;
     }
@@ -402,6 +599,13 @@ void TMemoEditor::keyPressEvent(QKeyEvent* Event)
         return;
     }
     const QString Typed = TypedText(*Event);
+    // The editor types a key's text when it begins with a printable character; Enter types CR LF.
+    const bool Newline = (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && Plain;
+    const bool Printable = !Typed.isEmpty() && Typed.at(0).isPrint();
+    if (RefusedBeforehand(Newline ? 2 : Printable ? static_cast<size_t>(Typed.toUtf8().size()) : 0)) {
+        Event->accept();
+        return;
+    }
     if (Typed == Event->text()) {
         QsciScintilla::keyPressEvent(Event);
         return;
@@ -412,9 +616,12 @@ void TMemoEditor::keyPressEvent(QKeyEvent* Event)
     Event->setAccepted(Allowed.isAccepted());
 }
 
+// The editor inserts a committed text character by character: it goes in whole or not at all.
 void TMemoEditor::inputMethodEvent(QInputMethodEvent* Event)
 {
-    const QString Committed = InCodePage(Event->commitString());
+    QString Committed = InCodePage(Event->commitString());
+    if (RefusedBeforehand(static_cast<size_t>(Committed.toUtf8().size())))
+        Committed.clear();
     if (Committed == Event->commitString()) {
         QsciScintilla::inputMethodEvent(Event);
         return;
@@ -431,6 +638,8 @@ void TMemoEditor::paste()
 {
     TUserAction Action(*this);
     const QByteArray Text = InCodePage(QApplication::clipboard()->text()).toUtf8();
+    if (RefusedBeforehand(static_cast<size_t>(Text.size())))
+        return;
     SendScintilla(SCI_REPLACESEL, Text.constData());
 }
 
@@ -445,6 +654,16 @@ void TMemoEditor::mousePressEvent(QMouseEvent* Event)
 TMemo::TMemo(TComponent* AOwner) : TControl(AOwner, HandleOf(new TMemoEditor(this)))
 {
     FEditor = ToolkitObjectOf<TMemoEditor>(Handle());
+}
+
+size_t TMemo::Capacity() const
+{
+    return FEditor->Capacity();
+}
+
+void TMemo::SetCapacity(size_t Utf8Bytes)
+{
+    FEditor->SetCapacity(Utf8Bytes);
 }
 
 AnsiString TMemo::GetText() const

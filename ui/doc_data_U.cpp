@@ -26,6 +26,7 @@ void TDocData_TFp::UpdateView(TDocument* Document)
         return;
     CharCount_TLp->Caption = Format(CharCountFormat.c_str(), MyDocument->GetText().Length());
     WordCount_TLp->Caption = Format(WordCountFormat.c_str(), CountWords(MyDocument->GetText()));
+    FitClientWidthToControls();  // a long count must not be cut off at the window's edge
 }
 
 int TDocData_TFp::CountWords(AnsiString Text)

@@ -1,7 +1,12 @@
 #include "EditorFixture.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QTest>
+
+#include <algorithm>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -14,6 +19,35 @@ protected:
     static AnsiString CharacterCaption(int Count) { return Format("Anzahl Zeichen:\t%d", Count); }
     static AnsiString WordCaption(int Count) { return Format("Anzahl W\xf6rter:\t%d", Count); }
 };
+
+// How far right the labels reach, and the window's client area around them.
+struct TStatisticsLayout {
+    int LabelsRight;
+    int LabelsLeft;
+    int ClientWidth;
+};
+
+TStatisticsLayout LayoutOf(const TDocData_TFp* Form)
+{
+    const TLabel* Labels[] = {Form->CharCount_TLp, Form->WordCount_TLp};
+    TStatisticsLayout Layout{0, Labels[0]->Left(), Form->ClientWidth()};
+    for (const TLabel* Label : Labels) {
+        Layout.LabelsRight = std::max(Layout.LabelsRight, Label->Left() + Label->Width());
+        Layout.LabelsLeft = std::min(Layout.LabelsLeft, Label->Left());
+    }
+    return Layout;
+}
+
+// A text of about the given length, words of three letters and a space.
+AnsiString TextOfLength(int Length)
+{
+    std::string Text;
+    Text.reserve(Length);
+    while (static_cast<int>(Text.size()) + 4 <= Length)
+        Text += "abc ";
+    Text.append(Length - Text.size(), 'x');
+    return AnsiString(std::move(Text));
+}
 
 TEST_F(DocDataTest, IsAFixedSmallWindowAtItsPlace)
 {
@@ -123,6 +157,35 @@ TEST_F(DocDataTest, MinimisingDoesNotDetach)
     EXPECT_EQ(Characters(), CharacterCaption(2));
 }
 
+TEST_F(DocDataTest, ShownAgainAfterBeingHiddenWhileMinimisedItIsNormalAndActive)
+{
+    // Hidden through the menu, or through its close box, which takes one more choice to show it.
+    for (const int ChoicesToShowAgain : {1, 2}) {
+        SCOPED_TRACE(ChoicesToShowAgain);
+        ChooseDokumentEigenschaften();
+        QMainWindow* Window = WindowOf(DocData_TFp);
+        Window->showMinimized();
+        ASSERT_TRUE(Window->isMinimized());
+        if (ChoicesToShowAgain == 1)
+            ChooseDokumentEigenschaften();
+        else
+            Window->close();
+        ASSERT_FALSE(DocData_TFp->Visible());
+        // The menu is the main window's: the user works there before choosing it.
+        WindowOf(Main_TFp)->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(WindowOf(Main_TFp)));
+
+        for (int Choice = 0; Choice < ChoicesToShowAgain; ++Choice)
+            ChooseDokumentEigenschaften();
+        ASSERT_TRUE(DocData_TFp->Visible());
+        EXPECT_TRUE(Window->isVisible());
+        EXPECT_EQ(Window->windowState(), Qt::WindowNoState);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Window));
+        EXPECT_EQ(QApplication::activeWindow(), Window);
+        ChooseDokumentEigenschaften();
+    }
+}
+
 TEST_F(DocDataTest, BothNumbersStandInOneColumnAndALabelGrowsToTheRight)
 {
     ChooseDokumentEigenschaften();
@@ -134,6 +197,38 @@ TEST_F(DocDataTest, BothNumbersStandInOneColumnAndALabelGrowsToTheRight)
     EXPECT_EQ(DocData_TFp->CharCount_TLp->Left(), Left);
     EXPECT_GT(DocData_TFp->CharCount_TLp->Width(), NarrowWidth);
     EXPECT_EQ(DocData_TFp->ClientWidth(), 139);
+}
+
+TEST_F(DocDataTest, TheWindowWidensToHoldLongCountsWholeAndKeepsItsLeftEdge)
+{
+    // Shown from hidden with a text of a million characters: it counts and widens before it appears.
+    Document_TMDp->SetText(TextOfLength(999978));
+    QMainWindow* Window = WindowOf(DocData_TFp);
+    ChooseDokumentEigenschaften();
+    EXPECT_EQ(Characters(), CharacterCaption(999978));
+    EXPECT_GT(DocData_TFp->ClientWidth(), 139);
+    EXPECT_EQ(Window->width(), Window->centralWidget()->width());
+    const QPoint Place = Window->pos();
+    // A document of its own spares the editor the long texts; the window counts the one it is given.
+    TMyDocument Counted;
+    // From counts that fit the designed width to ones of six and eight digits, and back.
+    for (const int Length : {10, 999978, 12345678, 10}) {
+        SCOPED_TRACE(Length);
+        Counted.SetText(TextOfLength(Length));
+        DocData_TFp->UpdateView(&Counted);
+        EXPECT_EQ(Characters(), CharacterCaption(Length));
+        const TStatisticsLayout Layout = LayoutOf(DocData_TFp);
+        EXPECT_LE(Layout.LabelsRight, Layout.ClientWidth) << "a label cut off at the window's edge";
+        if (Layout.LabelsRight <= 139)
+            EXPECT_EQ(Layout.ClientWidth, 139) << "the window keeps its size while the labels fit";
+        else
+            EXPECT_EQ(Layout.ClientWidth - Layout.LabelsRight, Layout.LabelsLeft)
+                << "widened, the window keeps as much room right of the labels as left of them";
+        EXPECT_EQ(Window->width(), Window->centralWidget()->width()) << "the frame follows its client area";
+        EXPECT_EQ(Window->pos(), Place);
+        EXPECT_EQ(DocData_TFp->ClientHeight(), 41);
+    }
+    EXPECT_EQ(DocData_TFp->ClientWidth(), 139) << "short counts again: back to the designed width";
 }
 
 }

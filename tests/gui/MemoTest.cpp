@@ -1,7 +1,9 @@
 #include "ByteTexts.h"
 #include "Forms.h"
+#include "GuiDriver.h"
 #include "Memo.h"
 #include "QtConvert.h"
+#include "SysUtils.h"
 #include "Toolkit.h"
 
 #include <gtest/gtest.h>
@@ -480,6 +482,229 @@ TEST_F(MemoTest, OffersItsTextForAccessibilityOnlyOnceSomebodyListens)
     QAccessible::setActive(false);
 
     EXPECT_NE(AfterListening, Plain) << "the plain interface is dropped when somebody starts listening";
+}
+
+// The capacity counts the bytes of UTF-8 the control needs, not the ANSI bytes: below 0x80 one,
+// from 0xA0 two, and the Euro sign and its neighbours from 0x80 three.
+TEST_F(MemoTest, RefusesATextBeyondItsCapacityAndKeepsTheOneItHolds)
+{
+    struct TAssignCase {
+        const char* Name;
+        std::string Text;
+        bool Fits;
+    };
+    const TAssignCase Cases[] = {
+        {"ASCII up to the capacity", std::string(12, 'a'), true},
+        {"ASCII one byte over", std::string(13, 'a'), false},
+        {"two-byte characters up to the capacity", std::string(6, '\xe4'), true},
+        {"two-byte characters one byte over", std::string(6, '\xe4') + "a", false},
+        {"three-byte characters up to the capacity", std::string(4, '\x80'), true},
+        {"three-byte characters over, though five ANSI bytes", std::string(5, '\x80'), false},
+        {"line ends count as they are", std::string(5, '\r') + std::string(5, '\n') + "\r\n", true},
+    };
+    for (const TAssignCase& Case : Cases) {
+        Start("alt", 1, 1);
+        Memo->SetCapacity(12);
+        if (Case.Fits) {
+            Memo->Text = AnsiOf(Case.Text);
+            EXPECT_EQ(BytesOf(Memo->Text), Case.Text) << Case.Name;
+            EXPECT_EQ(Changes, 1) << Case.Name;
+        } else {
+            try {
+                Memo->Text = AnsiOf(Case.Text);
+                ADD_FAILURE() << Case.Name << ": taken";
+            } catch (const Exception& Refusal) {
+                EXPECT_NE(std::string(Refusal.Message.c_str()).find("too large"), std::string::npos) << Case.Name;
+            }
+            EXPECT_EQ(BytesOf(Memo->Text), "alt") << Case.Name;
+            EXPECT_EQ(Changes, 0) << Case.Name;
+            EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), 1) << Case.Name << ": the caret stays";
+        }
+        Memo->SetCapacity(TMemo::MaxCapacity);
+    }
+}
+
+TEST_F(MemoTest, RefusesAnEditBeyondItsCapacityWithAMessage)
+{
+    const auto Keys = [](int KeyCode, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+        return [=](MemoTest& Test) { Test.Key(KeyCode, Modifiers); };
+    };
+    const auto Paste = [](const char* ClipboardText) {
+        return [=](MemoTest& Test) {
+            QApplication::clipboard()->setText(QString::fromUtf8(ClipboardText));
+            Test.Key(Qt::Key_V, Qt::ControlModifier);
+        };
+    };
+    const auto Commit = [](const char* Text) {
+        return [=](MemoTest& Test) {
+            QInputMethodEvent Composed;
+            Composed.setCommitString(QString::fromUtf8(Text));
+            QApplication::sendEvent(Test.Editor(), &Composed);
+        };
+    };
+    struct TLimitCase {
+        const char* Name;
+        long Anchor;
+        long Caret;
+        std::function<void(MemoTest&)> Edit;
+        std::string After;  // the text held is "abcdefghi", the capacity ten bytes
+        bool Refused;
+    };
+    const TLimitCase Cases[] = {
+        {"a letter up to the capacity", 9, 9, [](MemoTest& Test) { Test.Type("x"); }, "abcdefghix", false},
+        {"Enter, two bytes", 9, 9, Keys(Qt::Key_Return), "abcdefghi", true},
+        {"Enter in the middle", 4, 4, Keys(Qt::Key_Return), "abcdefghi", true},
+        {"a character of two bytes", 0, 0, [](MemoTest& Test) { Test.Type(QString::fromUtf8("\xc3\xa4")); },
+         "abcdefghi", true},
+        {"the Euro sign, three bytes, over a selection of two", 0, 2,
+         [](MemoTest& Test) { Test.Type(QString::fromUtf8("\xe2\x82\xac")); }, "\x80" "cdefghi", false},
+        {"the Euro sign over a selection of one, not even the selection goes", 0, 1,
+         [](MemoTest& Test) { Test.Type(QString::fromUtf8("\xe2\x82\xac")); }, "abcdefghi", true},
+        {"a paste of two bytes", 9, 9, Paste("XY"), "abcdefghi", true},
+        {"a paste over a selection that makes room", 0, 2, Paste("XYZ"), "XYZcdefghi", false},
+        {"a paste far beyond the capacity", 0, 9, Paste("0123456789abcdef"), "abcdefghi", true},
+        {"Tab over a selection", 0, 1, Keys(Qt::Key_Tab), "\tbcdefghi", false},
+        {"input method, not even in part", 8, 8, Commit("uv"), "abcdefghi", true},
+        {"input method up to the capacity", 9, 9, Commit("u"), "abcdefghiu", false},
+    };
+    for (const TLimitCase& Case : Cases) {
+        Start("abcdefghi", Case.Anchor, Case.Caret);
+        Memo->SetCapacity(10);
+        TErrorBoxSeen Seen;
+        if (Case.Refused)
+            ExpectErrorBox(Seen);
+        Case.Edit(*this);
+        EXPECT_EQ(Seen.Shown, Case.Refused) << Case.Name;
+        if (Case.Refused) {
+            EXPECT_TRUE(Seen.Text.startsWith(QStringLiteral("The edit was not made"))) << Case.Name;
+        }
+        EXPECT_EQ(BytesOf(Memo->Text), Case.After) << Case.Name;
+        EXPECT_EQ(Editor()->text(), ToQString(Memo->Text)) << Case.Name << ": shown as held";
+        EXPECT_EQ(Changes, Case.Refused ? 0 : 1) << Case.Name;
+        Memo->SetCapacity(TMemo::MaxCapacity);
+    }
+}
+
+// A refused insertion leaves no step of its own behind: undo and redo go over the edits made.
+TEST_F(MemoTest, UndoAndRedoWorkAtTheCapacity)
+{
+    Start("abcdefghi", 9, 9);
+    Memo->SetCapacity(10);
+    Type("x");
+    TErrorBoxSeen Seen;
+    ExpectErrorBox(Seen);
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(Seen.Shown);
+    Changes = 0;
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(BytesOf(Memo->Text), "abcdefghi");
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(BytesOf(Memo->Text), "abcdefghix");
+    EXPECT_EQ(Changes, 2);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(BytesOf(Memo->Text), "abcdefgh\r\n") << "room made is usable";
+    Memo->SetCapacity(TMemo::MaxCapacity);
+}
+
+// A line of hundreds of kilobytes: keys move over it and scroll it as over any line, edits in it
+// come out byte for byte, and the caret stays still on it (its blinking would repaint the line)
+// but blinks again on an ordinary line.
+TEST_F(MemoTest, MovesScrollsAndEditsOnAVeryLongLine)
+{
+    std::string LongLine;
+    while (LongLine.size() < 300000)
+        LongLine += "Donaudampfschifffahrt \xe4\xf6\xfc \x80 ";
+    Start(LongLine + "\r\nkurz", 0, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WindowOf(Form)));
+    const long LineEnd = Send(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0);
+    const long TextEnd = Send(QsciScintillaBase::SCI_GETLENGTH);
+
+    Key(Qt::Key_End);
+    EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), LineEnd);
+    EXPECT_GT(Send(QsciScintillaBase::SCI_GETXOFFSET), 0) << "scrolled to the line's end";
+    const auto CaretBlinks = [this] { return Send(QsciScintillaBase::SCI_GETCARETPERIOD) > 0; };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !CaretBlinks(); })) << "still on the long line";
+    Type("!");
+    EXPECT_EQ(BytesOf(Memo->Text), LongLine + "!\r\nkurz");
+    EXPECT_EQ(Changes, 1);
+
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), TextEnd + 1);
+    EXPECT_TRUE(QTest::qWaitFor(CaretBlinks)) << "blinks on the short line";
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), 0);
+    EXPECT_EQ(Send(QsciScintillaBase::SCI_GETXOFFSET), 0);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(BytesOf(Memo->Text), LongLine.substr(1) + "!\r\nkurz");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(BytesOf(Memo->Text), LongLine + "!\r\nkurz");
+    EXPECT_EQ(Editor()->text(), ToQString(Memo->Text)) << "shown as held";
+}
+
+// Style bytes double the memory a text takes in the control; only a line longer than 64 KiB, where
+// painting needs them, makes the control keep them.
+TEST_F(MemoTest, KeepsStyleBytesOnlyForTextsWithAVeryLongLine)
+{
+    const std::string Long(70000, 'a');
+    const std::string Short(60000, 'b');
+    const struct {
+        const char* Name;
+        std::string Text;
+        bool Styles;
+    } Cases[] = {
+        {"one long line", Long, true},
+        {"short lines ended by CR LF", Short + "\r\n" + Short + "\r\n" + Short, false},
+        {"short lines ended by CR alone", Short + "\r" + Short + "\r" + Short, false},
+        {"short lines ended by LF alone", Short + "\n" + Short, false},
+        {"a long line last", Short + "\r\n" + Long, true},
+        {"a long line between CR", Short + "\r" + Long + "\r" + Short, true},
+        {"back to short lines", Short, false},
+        {"a long line of two-byte characters", std::string(35000, '\xe4'), true},
+    };
+    for (const auto& Case : Cases) {
+        Memo->Text = AnsiOf(Case.Text);
+        const bool Styles = !(Send(QsciScintillaBase::SCI_GETDOCUMENTOPTIONS) &
+                              QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE);
+        EXPECT_EQ(Styles, Case.Styles) << Case.Name;
+        EXPECT_EQ(BytesOf(Memo->Text), Case.Text) << Case.Name;
+    }
+}
+
+// The capacity itself, with texts of about 2 GiB: needs some 7 GiB of memory and half a minute,
+// so it runs only when asked for (--gtest_also_run_disabled_tests).
+TEST_F(MemoTest, DISABLED_WorksUpToItsFullCapacityAndRefusesBeyond)
+{
+    {
+        std::string Text(TMemo::MaxCapacity - 1, 'a');
+        for (size_t Position = 78; Position + 1 < Text.size(); Position += 80) {
+            Text[Position] = '\r';
+            Text[Position + 1] = '\n';
+        }
+        Memo->Text = AnsiString(std::move(Text));
+    }
+    Key(Qt::Key_End, Qt::ControlModifier);
+    Type("x");
+    EXPECT_EQ(static_cast<size_t>(Memo->GetText().Length()), TMemo::MaxCapacity);
+    EXPECT_EQ(Memo->GetText().Byte(Memo->GetText().Length() - 1), 'x');
+
+    TErrorBoxSeen Seen;
+    ExpectErrorBox(Seen);
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(Seen.Shown);
+    EXPECT_EQ(static_cast<size_t>(Send(QsciScintillaBase::SCI_GETLENGTH)), TMemo::MaxCapacity);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(static_cast<size_t>(Memo->GetText().Length()), TMemo::MaxCapacity);
+
+    // Fewer ANSI bytes than the capacity, but three bytes each in the control.
+    const int Changed = Changes;
+    EXPECT_THROW(Memo->Text = AnsiString(std::string(TMemo::MaxCapacity / 3 + 1, '\x80')), Exception);
+    EXPECT_EQ(static_cast<size_t>(Memo->GetText().Length()), TMemo::MaxCapacity);
+    EXPECT_EQ(Changes, Changed);
 }
 
 TEST_F(MemoTest, RefusesScrollBarsAndTabSettingsItDoesNotSupport)
