@@ -91,13 +91,8 @@ AnsiString TMemoText::Edited(const TUtf8Pieces& Control)
     const AnsiString Inserted = Utf8ToAnsi(Utf8.data(), Utf8.size(), nullptr, 0, InsertionWellFormed);
     if (!InsertionWellFormed)
         return Whole(Control);
-    const size_t Kept = FAnsiPosition + FAnsiDeleted;
-    std::string Text;
-    Text.reserve(static_cast<size_t>(FText.Length()) - FAnsiDeleted + static_cast<size_t>(Inserted.Length()));
-    Text.append(FText.c_str(), FAnsiPosition);
-    Text.append(Inserted.c_str(), static_cast<size_t>(Inserted.Length()));
-    Text.append(FText.c_str() + Kept, static_cast<size_t>(FText.Length()) - Kept);
-    return AnsiString(std::move(Text));
+    // The previous text with the edit: it shares every chunk the edit leaves alone.
+    return FText.Replaced(static_cast<int>(FAnsiPosition), static_cast<int>(FAnsiDeleted), Inserted);
 }
 
 AnsiString TMemoText::Whole(const TUtf8Pieces& Control)

@@ -21,8 +21,8 @@ struct TUtf8Pieces {
     std::string Copy(size_t Begin, size_t End) const;
 };
 
-// The ANSI text of an edit control, kept so that reading it after a keystroke costs a copy of the
-// text instead of a conversion of all of it. The control tells of each insertion and deletion
+// The ANSI text of an edit control, kept so that reading it after a keystroke costs the edit
+// alone, neither a conversion nor a copy of the whole text. The control tells of each insertion and deletion
 // before it happens; from the text known before a single edit and the bytes the edit inserted,
 // the new text follows. Anything else (two edits, a split character, malformed UTF-8) has the
 // text read whole the next time.
