@@ -39,6 +39,13 @@ public:
     AnsiString Read(const TUtf8Pieces& Control);
 
 private:
+    // A place in the control's text, in UTF-8 bytes and in ANSI bytes.
+    struct TPlace {
+        size_t Utf8 = 0;
+        size_t Ansi = 0;
+    };
+
+    size_t AnsiPositionOf(const TUtf8Pieces& Control, size_t Position) const;
     AnsiString Edited(const TUtf8Pieces& Control);
     AnsiString Whole(const TUtf8Pieces& Control);
 
@@ -50,4 +57,5 @@ private:
     size_t FInserted = 0;      // UTF-8 bytes
     size_t FAnsiPosition = 0;
     size_t FAnsiDeleted = 0;
+    TPlace FMark;              // behind the last edit, while FText is known; else the start
 };
