@@ -25,6 +25,8 @@
 #include <string>
 #include <utility>
 
+#include <emmintrin.h>
+
 namespace {
 
 // The UTF-8 form of each ANSI byte from 0x80 up.
@@ -81,19 +83,27 @@ constexpr size_t LongLine = 64 * 1024;
 
 size_t Utf8Length(const char* Ansi, size_t Length)
 {
-    constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
     const auto& HighBytes = HighBytesInUtf8();
+    const auto ExtraBytes = [&](unsigned char Byte) { return HighBytes[Byte - 0x80].size() - 1; };
     size_t Total = Length;
     size_t In = 0;
-    while (In < Length) {
-        std::uint64_t Word;
-        if (In + 8 <= Length && (std::memcpy(&Word, Ansi + In, 8), !(Word & HighBits))) {
-            In += 8;
+    // Sixteen bytes at a time: from 0xA0 up every byte takes two bytes in UTF-8 (Latin-1); only
+    // the rare ones from 0x80 to 0x9F need the table.
+    for (; In + 16 <= Length; In += 16) {
+        const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Ansi + In));
+        const unsigned High = static_cast<unsigned>(_mm_movemask_epi8(Bytes));
+        if (!High)
             continue;
-        }
-        const auto Byte = static_cast<unsigned char>(Ansi[In++]);
+        const __m128i Top3 = _mm_and_si128(Bytes, _mm_set1_epi8(static_cast<char>(0xE0)));
+        unsigned Low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Top3, _mm_set1_epi8(static_cast<char>(0x80)))));
+        Total += static_cast<size_t>(__builtin_popcount(High & ~Low));
+        for (; Low; Low &= Low - 1)
+            Total += ExtraBytes(static_cast<unsigned char>(Ansi[In + static_cast<size_t>(__builtin_ctz(Low))]));
+    }
+    for (; In < Length; ++In) {
+        const auto Byte = static_cast<unsigned char>(Ansi[In]);
         if (Byte >= 0x80)
-            Total += HighBytes[Byte - 0x80].size() - 1;
+            Total += ExtraBytes(Byte);
     }
     return Total;
 }
