@@ -24,7 +24,7 @@ public:
     // to the calls below.
     const char* c_str() const { return FRope ? FRope->Terminated() : ""; }
     // The byte at a zero-based index; no range check.
-    unsigned char Byte(int Index) const { return FRope->Byte(Index); }
+    unsigned char Byte(int Index) const { return FRope ? FRope->Byte(Index) : 0; }
     bool SharesBufferWith(const AnsiString& Other) const { return FRope && FRope == Other.FRope; }
 
     // The Count bytes from a zero-based Index, clipped to the string.
