@@ -133,9 +133,9 @@ test_a_save_failing_part_way_leaves_the_old_file() {
 }
 
 # Under a memory limit the editor's window cannot take a file of 700 MB (the file's bytes and the
-# window's copy of them do not fit together): the box says why, and the
-# window, the document and a save all keep the text shown before. AddressSanitizer reserves more
-# address space than the limit allows, so its build skips this case.
+# window's copy of them do not fit together): the box says why, and the window, the document and a
+# save all keep the text shown before. AddressSanitizer reserves more address space than the limit
+# allows, so its build skips this case.
 test_a_file_too_large_to_show_leaves_the_old_text() {
   local shown
   if ldd "$velmora" | grep -q libasan; then
