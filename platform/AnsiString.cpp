@@ -1,43 +1,44 @@
 #include "AnsiString.h"
 
+#include <algorithm>
 #include <cstring>
 
 AnsiString::AnsiString(const char* Text)
 {
     if (Text && *Text)
-        FData = std::make_shared<const std::string>(Text);
+        FRope = Rope::Adopt(std::string(Text));
 }
 
 AnsiString::AnsiString(const char* Bytes, int Length)
 {
     if (Bytes && Length > 0)
-        FData = std::make_shared<const std::string>(Bytes, static_cast<size_t>(Length));
+        FRope = Rope::Adopt(std::string(Bytes, static_cast<size_t>(Length)));
 }
 
-AnsiString::AnsiString(std::string&& Bytes)
+AnsiString::AnsiString(std::string&& Bytes) : FRope(Rope::Adopt(std::move(Bytes))) {}
+
+AnsiString AnsiString::SubString(int Index, int Count) const
 {
-    if (!Bytes.empty())
-        FData = std::make_shared<const std::string>(std::move(Bytes));
+    const int Begin = std::clamp(Index, 0, Length());
+    const int End = std::clamp(Count, 0, Length() - Begin) + Begin;
+    return AnsiString(Rope::Suffix(Rope::Prefix(FRope, End), Begin));
 }
 
-bool AnsiString::operator==(const AnsiString& Other) const
+AnsiString AnsiString::Replaced(int Position, int Deleted, const AnsiString& Inserted) const
 {
-    if (FData == Other.FData)
-        return true;
-    const int Len = Length();
-    return Len == Other.Length() && std::memcmp(c_str(), Other.c_str(), static_cast<size_t>(Len)) == 0;
+    const int Begin = std::clamp(Position, 0, Length());
+    const int End = std::clamp(Deleted, 0, Length() - Begin) + Begin;
+    return AnsiString(Rope::Concat(Rope::Concat(Rope::Prefix(FRope, Begin), Inserted.FRope), Rope::Suffix(FRope, End)));
+}
+
+TChunkMachine::TStep AnsiString::Fold(const TChunkMachine& Machine, int State) const
+{
+    return FRope ? FRope->Fold(Machine, State) : TChunkMachine::TStep{0, State};
 }
 
 AnsiString AnsiString::operator+(const AnsiString& Other) const
 {
-    if (Other.IsEmpty())
-        return *this;
-    if (IsEmpty())
-        return Other;
-    std::string Joined;
-    Joined.reserve(static_cast<size_t>(Length()) + static_cast<size_t>(Other.Length()));
-    Joined.append(*FData).append(*Other.FData);
-    return AnsiString(std::move(Joined));
+    return AnsiString(Rope::Concat(FRope, Other.FRope));
 }
 
 AnsiString& AnsiString::operator+=(const AnsiString& Other)

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "Rope.h"
+
 #include <memory>
 #include <string>
 
-// An 8-bit string in the ANSI code page (Windows-1252). Copies share one reference-counted
-// buffer; nothing ever writes into a shared buffer, every change builds a new one. Length is a
-// byte count, and a string may hold any byte, 0 included, when built from pointer and length.
+// An 8-bit string in the ANSI code page (Windows-1252). The bytes are held as shared, immutable
+// chunks: copies share them, and a string made from another by an edit or a concatenation shares
+// every chunk the change leaves alone, so it is made, compared and counted in time that does not
+// grow with the text. Length is a byte count, and a string may hold any byte, 0 included, when
+// built from pointer and length.
 class AnsiString {
 public:
     AnsiString() = default;
@@ -13,21 +17,35 @@ public:
     AnsiString(const char* Bytes, int Length);     // keeps every byte
     explicit AnsiString(std::string&& Bytes);      // adopts the bytes without copying them
 
-    int Length() const { return FData ? static_cast<int>(FData->size()) : 0; }
+    int Length() const { return FRope ? FRope->Length() : 0; }
     bool IsEmpty() const { return Length() == 0; }
-    // Always NUL-terminated; the bytes stay valid as long as any copy of this string lives.
-    const char* c_str() const { return FData ? FData->c_str() : ""; }
+    // Always NUL-terminated; the bytes stay valid as long as any copy of this string lives. A
+    // string of several chunks puts them in a row on the first call, so the keystroke path keeps
+    // to the calls below.
+    const char* c_str() const { return FRope ? FRope->Terminated() : ""; }
     // The byte at a zero-based index; no range check.
-    unsigned char Byte(int Index) const { return static_cast<unsigned char>(c_str()[Index]); }
-    bool SharesBufferWith(const AnsiString& Other) const { return FData && FData == Other.FData; }
+    unsigned char Byte(int Index) const { return FRope ? FRope->Byte(Index) : 0; }
+    bool SharesBufferWith(const AnsiString& Other) const { return FRope && FRope == Other.FRope; }
 
-    bool operator==(const AnsiString& Other) const;
+    // The Count bytes from a zero-based Index, clipped to the string.
+    AnsiString SubString(int Index, int Count) const;
+    // This string with Deleted bytes at a zero-based Position replaced by Inserted.
+    AnsiString Replaced(int Position, int Deleted, const AnsiString& Inserted) const;
+    // The machine's run over the bytes from State; see TChunkMachine.
+    TChunkMachine::TStep Fold(const TChunkMachine& Machine, int State) const;
+    // Calls Visit(bytes, length) for each chunk in order; no copy of the text.
+    template <class TVisit>
+    void ForEachChunk(TVisit&& Visit) const { Rope::ForEachChunk(FRope, Visit); }
+
+    bool operator==(const AnsiString& Other) const { return Rope::Equal(FRope, Other.FRope); }
     bool operator!=(const AnsiString& Other) const { return !(*this == Other); }
     AnsiString operator+(const AnsiString& Other) const;
     AnsiString& operator+=(const AnsiString& Other);
 
 private:
-    std::shared_ptr<const std::string> FData;  // null for the empty string
+    explicit AnsiString(TRope Chunks) : FRope(std::move(Chunks)) {}
+
+    TRope FRope;
 };
 
 inline AnsiString operator+(const char* Left, const AnsiString& Right)

@@ -25,6 +25,8 @@
 #include <string>
 #include <utility>
 
+#include <emmintrin.h>
+
 namespace {
 
 // The UTF-8 form of each ANSI byte from 0x80 up.
@@ -79,44 +81,51 @@ bool SameText(const char* Ansi, size_t AnsiLength, const char* Utf8, size_t Utf8
 // A line longer than this makes painting and a blinking caret costly.
 constexpr size_t LongLine = 64 * 1024;
 
-// Lines end at LF, CR or both; memchr finds the far more common LF fast, and only a stretch
-// without one that is too long needs a look for CR.
-bool HasLineLongerThan(const std::string& Text, size_t Limit)
-{
-    size_t Line = 0;
-    while (Text.size() - Line > Limit) {
-        const size_t Feed = std::min(Text.find('\n', Line), Text.size());
-        while (Feed - Line > Limit) {
-            const auto* Return = static_cast<const char*>(std::memchr(Text.data() + Line, '\r', Limit + 1));
-            if (!Return)
-                return true;
-            Line = static_cast<size_t>(Return - Text.data()) + 1;
-        }
-        if (Feed == Text.size())
-            return false;
-        Line = Feed + 1;
-    }
-    return false;
-}
-
-// The number of bytes the ANSI text takes in UTF-8, counted without converting it.
 size_t Utf8Length(const char* Ansi, size_t Length)
 {
-    constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
     const auto& HighBytes = HighBytesInUtf8();
+    const auto ExtraBytes = [&](unsigned char Byte) { return HighBytes[Byte - 0x80].size() - 1; };
     size_t Total = Length;
     size_t In = 0;
-    while (In < Length) {
-        std::uint64_t Word;
-        if (In + 8 <= Length && (std::memcpy(&Word, Ansi + In, 8), !(Word & HighBits))) {
-            In += 8;
+    // Sixteen bytes at a time: from 0xA0 up every byte takes two bytes in UTF-8 (Latin-1); only
+    // the rare ones from 0x80 to 0x9F need the table.
+    for (; In + 16 <= Length; In += 16) {
+        const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Ansi + In));
+        const unsigned High = static_cast<unsigned>(_mm_movemask_epi8(Bytes));
+        if (!High)
             continue;
-        }
-        const auto Byte = static_cast<unsigned char>(Ansi[In++]);
+        const __m128i Top3 = _mm_and_si128(Bytes, _mm_set1_epi8(static_cast<char>(0xE0)));
+        unsigned Low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Top3, _mm_set1_epi8(static_cast<char>(0x80)))));
+        Total += static_cast<size_t>(__builtin_popcount(High & ~Low));
+        for (; Low; Low &= Low - 1)
+            Total += ExtraBytes(static_cast<unsigned char>(Ansi[In + static_cast<size_t>(__builtin_ctz(Low))]));
+    }
+    for (; In < Length; ++In) {
+        const auto Byte = static_cast<unsigned char>(Ansi[In]);
         if (Byte >= 0x80)
-            Total += HighBytes[Byte - 0x80].size() - 1;
+            Total += ExtraBytes(Byte);
     }
     return Total;
+}
+
+// Whether ANSI text has a line longer than Limit bytes in UTF-8. Lines end at LF, CR or both;
+// memchr finds the far more common LF fast, and a character takes at most three bytes in UTF-8,
+// so only a stretch without LF of more than a third of the limit needs a closer look.
+bool HasLineLongerThan(const char* Ansi, size_t Length, size_t Limit)
+{
+    for (size_t Line = 0; Line < Length;) {
+        const auto* Feed = static_cast<const char*>(std::memchr(Ansi + Line, '\n', Length - Line));
+        const size_t End = Feed ? static_cast<size_t>(Feed - Ansi) : Length;
+        for (size_t Part = Line; 3 * (End - Line) > Limit && Part < End;) {
+            const auto* Return = static_cast<const char*>(std::memchr(Ansi + Part, '\r', End - Part));
+            const size_t PartEnd = Return ? static_cast<size_t>(Return - Ansi) : End;
+            if (Utf8Length(Ansi + Part, PartEnd - Part) > Limit)
+                return true;
+            Part = PartEnd + 1;
+        }
+        Line = End + 1;
+    }
+    return false;
 }
 
 AnsiString TooLargeText(size_t Needed, size_t Capacity)
@@ -252,7 +261,8 @@ private:
     void BlinkOnlyOnShortLines();
     void UseDocument(bool WithStyles);
     void UseNewDocument(bool WithStyles);
-    void StyleByWords(const std::string& Utf8);
+    void StyleByWords(const char* Utf8, size_t Length);
+    void PutText(const char* Ansi, size_t Length, size_t Utf8Length);
 
     TMemo* FMemo;
     mutable TMemoText FText;
@@ -342,7 +352,7 @@ void TMemoEditor::UseNewDocument(bool WithStyles)
 // a walk over the whole of it. A piece without a space ends after StyleRun bytes, where a
 // character starts. The style bytes move along with the text on every edit, and inserted text
 // takes style 0.
-void TMemoEditor::StyleByWords(const std::string& Utf8)
+void TMemoEditor::StyleByWords(const char* Utf8, size_t Length)
 {
     constexpr size_t StyleRun = 4096;
     constexpr size_t Chunk = 1024 * StyleRun;
@@ -350,8 +360,8 @@ void TMemoEditor::StyleByWords(const std::string& Utf8)
     char Style = 0;
     size_t RunLength = 0;
     SendScintilla(SCI_STARTSTYLING, 0UL, 0L);
-    for (size_t Start = 0; Start < Utf8.size(); Start += Chunk) {
-        const size_t End = std::min(Start + Chunk, Utf8.size());
+    for (size_t Start = 0; Start < Length; Start += Chunk) {
+        const size_t End = std::min(Start + Chunk, Length);
         Styles.resize(End - Start);
         for (size_t Position = Start; Position < End; ++Position) {
             const char Byte = Utf8[Position];
@@ -446,26 +456,40 @@ bool TMemoEditor::Holds(const char* Ansi, size_t Length) const
     return SameText(Ansi, Length, Buffer, Utf8Length);
 }
 
+// Converted piece by piece into the editor's own buffer, made large enough at once, so that a
+// large text never exists in UTF-8 twice.
+void TMemoEditor::PutText(const char* Ansi, size_t Length, size_t Utf8Length)
+{
+    constexpr size_t Piece = 1024 * 1024;
+    SendScintilla(SCI_SETTEXT, "");
+    // One byte more: the editor grows (and copies) its buffer when an insertion would fill it.
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(Utf8Length + 1));
+    for (size_t Start = 0; Start < Length; Start += Piece) {
+        const std::string Utf8 = AnsiToUtf8(Ansi + Start, std::min(Piece, Length - Start));
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(Utf8.size()), Utf8.data());
+    }
+}
+
 void TMemoEditor::Assign(const AnsiString& Value, size_t Length)
 {
-    const size_t Needed = Utf8Length(Value.c_str(), Length);
+    const char* const Ansi = Value.c_str();
+    const size_t Needed = Utf8Length(Ansi, Length);
     if (Needed > FCapacity)
         throw Exception(TooLargeText(Needed, FCapacity));
     FText.Forget();  // lets the text it held go before the new one is built
-    const std::string Utf8 = AnsiToUtf8(Value.c_str(), Length);
     // No notifications: the memo raises its own single event, and the editor would copy the
     // whole text into each of them.
     const long EventMask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, 0L);
-    const bool HasLongLine = HasLineLongerThan(Utf8, LongLine);
+    const bool HasLongLine = HasLineLongerThan(Ansi, Length, LongLine);
     UseDocument(HasLongLine);
     // As a standard edit control does, a new text leaves nothing to undo; not recording the
     // replaced text also saves a copy of a large one.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     try {
-        SendScintilla(SCI_SETTEXT, Utf8.c_str());
-        if (HasLongLine)
-            StyleByWords(Utf8);  // before the first layout, which new styles would make void
+        PutText(Ansi, Length, Needed);
+        if (HasLongLine)  // before the first layout, which new styles would make void
+            StyleByWords(static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER)), Needed);
     } catch (...) {
         // Out of memory half-way, the editor stays inside its change and would refuse every later
         // one. An empty document takes its place and frees what the failed text took, so that the

@@ -50,6 +50,7 @@ void TMemoText::Assign(const AnsiString& Text)
     FKnown = true;
     FWellFormed = true;
     FEditPending = false;
+    FMark = {};
 }
 
 void TMemoText::Forget()
@@ -66,7 +67,7 @@ void TMemoText::BeforeEdit(const TUtf8Pieces& Control, size_t Position, size_t D
         return;
     }
     // In well-formed UTF-8 every character is one ANSI byte.
-    FAnsiPosition = Control.CharactersIn(0, Position);
+    FAnsiPosition = AnsiPositionOf(Control, Position);
     FAnsiDeleted = Control.CharactersIn(Position, Position + Deleted);
     FPosition = Position;
     FInserted = Inserted;
@@ -74,9 +75,28 @@ void TMemoText::BeforeEdit(const TUtf8Pieces& Control, size_t Position, size_t D
     FEditPending = true;
 }
 
+// Counted from the nearest place whose ANSI position is known: the start, the end, or behind the
+// last edit. Typing goes on where the last key went, so a keystroke counts a few characters
+// instead of all before the caret.
+size_t TMemoText::AnsiPositionOf(const TUtf8Pieces& Control, size_t Position) const
+{
+    const TPlace Ends[] = {{0, 0}, {Control.Length(), static_cast<size_t>(FText.Length())}, FMark};
+    const auto Distance = [Position](const TPlace& Place) {
+        return Place.Utf8 > Position ? Place.Utf8 - Position : Position - Place.Utf8;
+    };
+    const TPlace* Nearest = &Ends[0];
+    for (const TPlace& Place : Ends)
+        if (Distance(Place) < Distance(*Nearest))
+            Nearest = &Place;
+    if (Nearest->Utf8 <= Position)
+        return Nearest->Ansi + Control.CharactersIn(Nearest->Utf8, Position);
+    return Nearest->Ansi - Control.CharactersIn(Position, Nearest->Utf8);
+}
+
 AnsiString TMemoText::Read(const TUtf8Pieces& Control)
 {
     if (!FKnown) {
+        FMark = {};
         FText = FEditPending ? Edited(Control) : Whole(Control);
         FKnown = true;
         FEditPending = false;
@@ -91,13 +111,9 @@ AnsiString TMemoText::Edited(const TUtf8Pieces& Control)
     const AnsiString Inserted = Utf8ToAnsi(Utf8.data(), Utf8.size(), nullptr, 0, InsertionWellFormed);
     if (!InsertionWellFormed)
         return Whole(Control);
-    const size_t Kept = FAnsiPosition + FAnsiDeleted;
-    std::string Text;
-    Text.reserve(static_cast<size_t>(FText.Length()) - FAnsiDeleted + static_cast<size_t>(Inserted.Length()));
-    Text.append(FText.c_str(), FAnsiPosition);
-    Text.append(Inserted.c_str(), static_cast<size_t>(Inserted.Length()));
-    Text.append(FText.c_str() + Kept, static_cast<size_t>(FText.Length()) - Kept);
-    return AnsiString(std::move(Text));
+    FMark = {FPosition + FInserted, FAnsiPosition + static_cast<size_t>(Inserted.Length())};
+    // The previous text with the edit: it shares every chunk the edit leaves alone.
+    return FText.Replaced(static_cast<int>(FAnsiPosition), static_cast<int>(FAnsiDeleted), Inserted);
 }
 
 AnsiString TMemoText::Whole(const TUtf8Pieces& Control)

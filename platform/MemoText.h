@@ -21,8 +21,8 @@ struct TUtf8Pieces {
     std::string Copy(size_t Begin, size_t End) const;
 };
 
-// The ANSI text of an edit control, kept so that reading it after a keystroke costs a copy of the
-// text instead of a conversion of all of it. The control tells of each insertion and deletion
+// The ANSI text of an edit control, kept so that reading it after a keystroke costs the edit
+// alone, neither a conversion nor a copy of the whole text. The control tells of each insertion and deletion
 // before it happens; from the text known before a single edit and the bytes the edit inserted,
 // the new text follows. Anything else (two edits, a split character, malformed UTF-8) has the
 // text read whole the next time.
@@ -39,6 +39,13 @@ public:
     AnsiString Read(const TUtf8Pieces& Control);
 
 private:
+    // A place in the control's text, in UTF-8 bytes and in ANSI bytes.
+    struct TPlace {
+        size_t Utf8 = 0;
+        size_t Ansi = 0;
+    };
+
+    size_t AnsiPositionOf(const TUtf8Pieces& Control, size_t Position) const;
     AnsiString Edited(const TUtf8Pieces& Control);
     AnsiString Whole(const TUtf8Pieces& Control);
 
@@ -50,4 +57,5 @@ private:
     size_t FInserted = 0;      // UTF-8 bytes
     size_t FAnsiPosition = 0;
     size_t FAnsiDeleted = 0;
+    TPlace FMark;              // behind the last edit, while FText is known; else the start
 };

@@ -132,9 +132,10 @@ test_a_save_failing_part_way_leaves_the_old_file() {
   ends_with_status_zero "after the failed write"
 }
 
-# Under a memory limit the editor's window cannot take a file of 300 MB: the box says why, and the
-# window, the document and a save all keep the text shown before. AddressSanitizer reserves more
-# address space than the limit allows, so its build skips this case.
+# Under a memory limit the editor's window cannot take a file of 700 MB (the file's bytes and the
+# window's copy of them do not fit together): the box says why, and the window, the document and a
+# save all keep the text shown before. AddressSanitizer reserves more address space than the limit
+# allows, so its build skips this case.
 test_a_file_too_large_to_show_leaves_the_old_text() {
   local shown
   if ldd "$velmora" | grep -q libasan; then
@@ -142,14 +143,14 @@ test_a_file_too_large_to_show_leaves_the_old_text() {
     return 0
   fi
   printf 'ALTER TEXT' > "$data/klein.txt"
-  yes abcdefghij | head -c 300M > "$data/riesig.txt"
+  yes abcdefghij | head -c 700M > "$data/riesig.txt"
   [ ${#as_user[@]} -gt 0 ] && chown nobody:nogroup "$data/klein.txt" "$data/riesig.txt"
   start_editor "${as_user[@]}" bash -c 'ulimit -v 1500000 && exec "$0"' || return 1
   file_dialog f "$data/klein.txt"
   file_dialog f "$data/riesig.txt"
   if shown=$(error_box_text); then pass "file too large to show: the box says \"$shown\""; else
     fail "file too large to show: no error box"; fi
-  # Read back through saves: copying a text of 300 MB to the clipboard, should the editor hold
+  # Read back through saves: copying a text of 700 MB to the clipboard, should the editor hold
   # one, would take longer than the test may.
   file_dialog u "$data/gespeichert.txt"
   check "file too large to show: a save writes the old text" \

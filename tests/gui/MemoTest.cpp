@@ -1,4 +1,5 @@
 #include "ByteTexts.h"
+#include "CodePage.h"
 #include "Forms.h"
 #include "GuiDriver.h"
 #include "Memo.h"
@@ -519,6 +520,27 @@ TEST_F(MemoTest, RefusesATextBeyondItsCapacityAndKeepsTheOneItHolds)
             EXPECT_EQ(BytesOf(Memo->Text), "alt") << Case.Name;
             EXPECT_EQ(Changes, 0) << Case.Name;
             EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), 1) << Case.Name << ": the caret stays";
+        }
+        Memo->SetCapacity(TMemo::MaxCapacity);
+    }
+}
+
+// The capacity is counted in UTF-8 bytes, sixteen ANSI bytes at a time: a text of every byte
+// value, over many such blocks and a tail, fits exactly at its length in UTF-8.
+TEST_F(MemoTest, CountsALongTextOfEveryByteInUtf8Bytes)
+{
+    const std::string Text = AllBytesFrom1To255();
+    const size_t Utf8Length = AnsiToUtf8(Text.data(), Text.size()).size();
+    for (const size_t Capacity : {Utf8Length, Utf8Length - 1}) {
+        Start("alt", 1, 1);
+        Memo->SetCapacity(Capacity);
+        try {
+            Memo->Text = AnsiOf(Text);
+            EXPECT_EQ(Capacity, Utf8Length) << "taken at a capacity of " << Capacity;
+            EXPECT_EQ(BytesOf(Memo->Text), Text);
+        } catch (const Exception&) {
+            EXPECT_LT(Capacity, Utf8Length) << "refused at a capacity of " << Capacity;
+            EXPECT_EQ(BytesOf(Memo->Text), "alt");
         }
         Memo->SetCapacity(TMemo::MaxCapacity);
     }

@@ -14,6 +14,7 @@
 #include "MemoText.h"
 #include "Menus.h"
 #include "Resources.h"
+#include "Rope.h"
 #include "ShellApi.h"
 #include "StdCtrls.h"
 #include "SyncObjs.h"

@@ -1,10 +1,14 @@
 #include "AnsiString.h"
 
 #include "ByteTexts.h"
+#include "TextPairs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 TEST(AnsiString, FromCharPointerEndsAtFirstNul)
 {
@@ -101,4 +105,60 @@ TEST(AnsiStringPrinter, ShowsEveryByteReadably)
     };
     for (const auto& Case : Cases)
         EXPECT_EQ(testing::PrintToString(AnsiOf(Case.Bytes)), Case.Shown);
+}
+
+TEST(AnsiString, SubStringAndReplacedClipToTheString)
+{
+    const AnsiString Text("abcdef");
+    const struct {
+        int Index;
+        int Count;
+        const char* Part;
+        const char* WithXy;  // the text with the part replaced by "XY"
+    } Cases[] = {
+        {0, 6, "abcdef", "XY"},     {0, 0, "", "XYabcdef"},    {2, 2, "cd", "abXYef"},  {4, 10, "ef", "abcdXY"},
+        {6, 1, "", "abcdefXY"},     {9, 1, "", "abcdefXY"},    {-3, 2, "ab", "XYcdef"}, {3, -1, "", "abcXYdef"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(testing::Message() << Case.Index << ", " << Case.Count);
+        EXPECT_EQ(Text.SubString(Case.Index, Case.Count), AnsiString(Case.Part));
+        EXPECT_EQ(Text.Replaced(Case.Index, Case.Count, "XY"), AnsiString(Case.WithXy));
+    }
+    EXPECT_EQ(Text, AnsiString("abcdef"));
+}
+
+// An edit of a large text makes a new string that holds the old one's chunks, not a copy of them.
+TEST(AnsiString, AnEditSharesTheUntouchedBytesWithTheOriginal)
+{
+    const AnsiString Original(std::string(3 * 1024 * 1024, 'a'));
+    const AnsiString Edited = Original.Replaced(1500000, 1, "\"b\r\n");
+    std::vector<const char*> OriginalChunks;
+    Original.ForEachChunk([&](const char* Bytes, std::size_t) { OriginalChunks.push_back(Bytes); });
+    std::size_t Own = 0;
+    Edited.ForEachChunk([&](const char* Bytes, std::size_t Length) {
+        const bool Shared = std::any_of(OriginalChunks.begin(), OriginalChunks.end(), [&](const char* Chunk) {
+            return Bytes >= Chunk && Bytes < Chunk + 65536;
+        });
+        if (!Shared)
+            Own += Length;
+    });
+    EXPECT_LE(Own, 1024u);
+    EXPECT_EQ(Edited.Length(), Original.Length() + 3);
+    EXPECT_EQ(BytesOf(Edited), std::string(1500000, 'a') + "\"b\r\n" + std::string(3 * 1024 * 1024 - 1500001, 'a'));
+    EXPECT_NE(Edited, Original);
+    EXPECT_EQ(Edited.Replaced(1500000, 4, "a"), Original);
+}
+
+// Every operation on chunked texts against the same on plain bytes: builds, edits (keystrokes
+// and larger), cuts, concatenations, flattening, comparisons with earlier texts, word counts.
+TEST(AnsiString, AgreesWithPlainBytesOverRandomOperations)
+{
+    for (unsigned Seed : {1u, 2u, 3u, 4u}) {
+        std::mt19937 Engine(Seed);
+        TTextPairs Pairs([&](int Limit) { return std::uniform_int_distribution<int>(0, Limit)(Engine); });
+        for (int Round = 0; Round < 600; ++Round) {
+            const std::string Mismatch = Pairs.Step();
+            ASSERT_EQ(Mismatch, "") << "seed " << Seed << ", round " << Round;
+        }
+    }
 }

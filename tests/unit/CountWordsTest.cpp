@@ -111,3 +111,36 @@ TEST(CountWords, AgreesWithTheStepByStepRuleOnRandomTexts)
 }
 
 }  // namespace
+
+namespace {
+
+// Two chunks of more than the joining limit, split at Split of Text; Text stands after a lead of
+// words and, when Trailed, before a trail of them, so that either side is a chunk of its own.
+AnsiString SplitText(const std::string& Text, std::size_t Split, bool Trailed)
+{
+    const std::string Filler = Repeat("ab ", 200);
+    const AnsiString First = AnsiOf(Filler + Text.substr(0, Split));
+    const AnsiString Second = AnsiOf(Text.substr(Split) + (Trailed ? Filler : ""));
+    return First + Second;
+}
+
+// A chunk boundary anywhere in a quoted item, a pair of double quotes, a CR LF pair, before a
+// NUL byte or at the end of the text changes no count.
+TEST(CountWords, CountsTheSameWhereverAChunkEnds)
+{
+    const std::string Texts[] = {
+        "x \"a b\"c", "\"\"\"\"", "\"\"\"", "\"a\"\"b\" z", "\"ab", "\"a", "\"\" x", "\"a\r\nb\" c",
+        "eins\r\nzwei", "a, \"b,c\",d", std::string("\"ab\0cd\" e", 9), "\"\"\"\"\"x\" \"",
+    };
+    for (const std::string& Text : Texts) {
+        for (std::size_t Split = 0; Split <= Text.size(); ++Split) {
+            for (bool Trailed : {false, true}) {
+                const AnsiString Chunked = SplitText(Text, Split, Trailed);
+                SCOPED_TRACE(testing::PrintToString(AnsiOf(Text)) + " split at " + std::to_string(Split));
+                EXPECT_EQ(CountWords(Chunked), CountWordsReference(AnsiOf(BytesOf(Chunked))));
+            }
+        }
+    }
+}
+
+}  // namespace

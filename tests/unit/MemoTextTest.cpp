@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -74,9 +75,13 @@ public:
         return Utf8Of(Ansi(Between(1, Kind < 15 ? 2 : 40)));
     }
 
+    // Anywhere, or (as typing does) close to the last edit, whose place the text remembers.
     size_t Position(const TGapBuffer& Control)
     {
-        size_t Position = static_cast<size_t>(Between(0, static_cast<int>(Control.Length())));
+        const int Length = static_cast<int>(Control.Length());
+        const int Near = std::clamp(FLast + Between(-4, 4), 0, Length);
+        size_t Position = static_cast<size_t>(Between(0, 2) == 0 ? Near : Between(0, Length));
+        FLast = static_cast<int>(Position);
         const bool InsideACharacter = Between(0, 29) == 0;
         while (!InsideACharacter && Position > 0 && !Control.Pieces().StartsCharacterAt(Position))
             --Position;
@@ -85,6 +90,7 @@ public:
 
 private:
     std::mt19937 FEngine;
+    int FLast = 0;
 };
 
 void Edit(TMemoText& Text, TGapBuffer& Control, TRandomEdits& Edits)

@@ -1,0 +1,293 @@
+#include "Rope.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// Large enough that a text of 100 MB has a few thousand chunks, small enough that reading one
+// chunk again after an edit takes microseconds.
+constexpr int ChunkSize = 64 * 1024;
+// Pieces up to this size are joined into one chunk, so that typing does not leave a chunk for
+// every keystroke.
+constexpr int SmallChunk = 512;
+// Edits deepen the tree on one side; past this depth it is rebuilt balanced from its chunks.
+constexpr int MaxDepth = 48;
+
+constexpr std::uint64_t FoldKnown = std::uint64_t(1) << 63;
+
+TRope Leaf(const std::shared_ptr<const std::string>& Buffer, int Offset, int Length)
+{
+    return std::make_shared<const TRopeNode>(Buffer, Offset, Length);
+}
+
+// Balanced over the buffer's bytes from Offset, in chunks of ChunkSize.
+TRope Build(const std::shared_ptr<const std::string>& Buffer, int Offset, int Length)
+{
+    if (Length <= ChunkSize)
+        return Leaf(Buffer, Offset, Length);
+    const int Chunks = (Length + ChunkSize - 1) / ChunkSize;
+    const int LeftLength = Chunks / 2 * ChunkSize;
+    return std::make_shared<const TRopeNode>(Build(Buffer, Offset, LeftLength),
+                                             Build(Buffer, Offset + LeftLength, Length - LeftLength));
+}
+
+void CollectLeaves(const TRope& Text, std::vector<TRope>& Leaves)
+{
+    if (Text->IsLeaf()) {
+        Leaves.push_back(Text);
+        return;
+    }
+    CollectLeaves(Text->Left(), Leaves);
+    CollectLeaves(Text->Right(), Leaves);
+}
+
+TRope Balanced(const std::vector<TRope>& Leaves, std::size_t Begin, std::size_t End)
+{
+    if (End - Begin == 1)
+        return Leaves[Begin];
+    const std::size_t Middle = Begin + (End - Begin) / 2;
+    return std::make_shared<const TRopeNode>(Balanced(Leaves, Begin, Middle), Balanced(Leaves, Middle, End));
+}
+
+TRope Rebalanced(const TRope& Text)
+{
+    std::vector<TRope> Leaves;
+    CollectLeaves(Text, Leaves);
+    return Balanced(Leaves, 0, Leaves.size());
+}
+
+// Two small pieces as one chunk of their own.
+TRope Joined(const TRope& Left, const TRope& Right)
+{
+    auto Bytes = std::make_shared<std::string>();
+    Bytes->reserve(static_cast<std::size_t>(Left->Length() + Right->Length()));
+    Left->AppendTo(*Bytes);
+    Right->AppendTo(*Bytes);
+    return Leaf(Bytes, 0, static_cast<int>(Bytes->size()));
+}
+
+bool Adjacent(const TRope& Left, const TRope& Right)
+{
+    return Left->Buffer() && Left->Buffer() == Right->Buffer() && Left->Offset() + Left->Length() == Right->Offset();
+}
+
+std::uint64_t Packed(TChunkMachine::TStep Step)
+{
+    return FoldKnown | std::uint64_t(Step.State) << 32 | static_cast<std::uint32_t>(Step.Added);
+}
+
+TChunkMachine::TStep Unpacked(std::uint64_t Bits)
+{
+    return {static_cast<int>(static_cast<std::uint32_t>(Bits)), static_cast<int>((Bits >> 32) & 0xFF)};
+}
+
+}  // namespace
+
+TRopeNode::TRopeNode(std::shared_ptr<const std::string> Buffer, int Offset, int Length)
+    : FLength(Length), FDepth(0), FBuffer(std::move(Buffer)), FOffset(Offset)
+{
+    for (auto& Fold : FFolds)
+        Fold.store(0, std::memory_order_relaxed);
+}
+
+TRopeNode::TRopeNode(TRope Left, TRope Right)
+    : FLength(Left->Length() + Right->Length()),
+      FDepth(std::max(Left->Depth(), Right->Depth()) + 1),
+      FLeft(std::move(Left)),
+      FRight(std::move(Right))
+{
+    if (Adjacent(FLeft, FRight)) {
+        FBuffer = FLeft->Buffer();
+        FOffset = FLeft->Offset();
+    }
+    for (auto& Fold : FFolds)
+        Fold.store(0, std::memory_order_relaxed);
+}
+
+TRopeNode::~TRopeNode()
+{
+    delete FFlat.load();
+}
+
+const char* TRopeNode::Terminated() const
+{
+    if (FBuffer && static_cast<std::size_t>(FOffset + FLength) == FBuffer->size())
+        return Data();
+    if (const std::string* Flat = FFlat.load(std::memory_order_acquire))
+        return Flat->c_str();
+    auto* Flat = new std::string;
+    Flat->reserve(static_cast<std::size_t>(FLength));
+    AppendTo(*Flat);
+    const std::string* Expected = nullptr;
+    if (!FFlat.compare_exchange_strong(Expected, Flat, std::memory_order_acq_rel)) {
+        delete Flat;  // another thread was first
+        return Expected->c_str();
+    }
+    return Flat->c_str();
+}
+
+void TRopeNode::AppendTo(std::string& Bytes) const
+{
+    if (FBuffer) {
+        Bytes.append(Data(), static_cast<std::size_t>(FLength));
+        return;
+    }
+    FLeft->AppendTo(Bytes);
+    FRight->AppendTo(Bytes);
+}
+
+unsigned char TRopeNode::Byte(int Index) const
+{
+    const TRopeNode* Node = this;
+    while (!Node->IsLeaf() && !Node->FBuffer) {
+        if (Index < Node->FLeft->Length()) {
+            Node = Node->FLeft.get();
+        } else {
+            Index -= Node->FLeft->Length();
+            Node = Node->FRight.get();
+        }
+    }
+    return static_cast<unsigned char>(Node->Data()[Index]);
+}
+
+bool TRopeNode::Remembers(const TChunkMachine& Machine) const
+{
+    const TChunkMachine* Owner = FFoldOwner.load(std::memory_order_acquire);
+    if (Owner == &Machine)
+        return true;
+    return !Owner && FFoldOwner.compare_exchange_strong(Owner, &Machine, std::memory_order_acq_rel);
+}
+
+TChunkMachine::TStep TRopeNode::Fold(const TChunkMachine& Machine, int State) const
+{
+    const bool Kept = Remembers(Machine);
+    if (Kept) {
+        const std::uint64_t Bits = FFolds[State].load(std::memory_order_relaxed);
+        if (Bits & FoldKnown)
+            return Unpacked(Bits);
+    }
+    TChunkMachine::TStep Step;
+    if (IsLeaf()) {
+        Step = Machine.Run(Data(), static_cast<std::size_t>(FLength), State);
+    } else {
+        const TChunkMachine::TStep First = FLeft->Fold(Machine, State);
+        const TChunkMachine::TStep Second = FRight->Fold(Machine, First.State);
+        Step = {First.Added + Second.Added, Second.State};
+    }
+    if (Kept)
+        FFolds[State].store(Packed(Step), std::memory_order_relaxed);
+    return Step;
+}
+
+namespace Rope {
+
+TRope Adopt(std::string&& Bytes)
+{
+    if (Bytes.empty())
+        return nullptr;
+    if (Bytes.size() > static_cast<std::size_t>(INT_MAX))
+        throw std::length_error("a text of 2 GiB or more");
+    const int Length = static_cast<int>(Bytes.size());
+    return Build(std::make_shared<const std::string>(std::move(Bytes)), 0, Length);
+}
+
+TRope Concat(const TRope& Left, const TRope& Right)
+{
+    if (!Left)
+        return Right;
+    if (!Right)
+        return Left;
+    if (Left->Length() > INT_MAX - Right->Length())
+        throw std::length_error("a text of 2 GiB or more");
+    const int Length = Left->Length() + Right->Length();
+    if (Length <= SmallChunk)
+        return Adjacent(Left, Right) ? Leaf(Left->Buffer(), Left->Offset(), Length) : Joined(Left, Right);
+    if (Right->Length() < SmallChunk && !Left->IsLeaf() && Left->Right()->Length() + Right->Length() <= SmallChunk)
+        return Concat(Left->Left(), Concat(Left->Right(), Right));
+    if (Left->Length() < SmallChunk && !Right->IsLeaf() && Left->Length() + Right->Left()->Length() <= SmallChunk)
+        return Concat(Concat(Left, Right->Left()), Right->Right());
+    auto Node = std::make_shared<const TRopeNode>(Left, Right);
+    return Node->Depth() > MaxDepth ? Rebalanced(Node) : Node;
+}
+
+TRope Prefix(const TRope& Text, int Count)
+{
+    if (!Text || Count <= 0)
+        return nullptr;
+    if (Count >= Text->Length())
+        return Text;
+    if (Text->IsLeaf())
+        return Leaf(Text->Buffer(), Text->Offset(), Count);
+    const int LeftLength = Text->Left()->Length();
+    if (Count <= LeftLength)
+        return Prefix(Text->Left(), Count);
+    return Concat(Text->Left(), Prefix(Text->Right(), Count - LeftLength));
+}
+
+TRope Suffix(const TRope& Text, int From)
+{
+    if (!Text || From >= Text->Length())
+        return nullptr;
+    if (From <= 0)
+        return Text;
+    if (Text->IsLeaf())
+        return Leaf(Text->Buffer(), Text->Offset() + From, Text->Length() - From);
+    const int LeftLength = Text->Left()->Length();
+    if (From >= LeftLength)
+        return Suffix(Text->Right(), From - LeftLength);
+    return Concat(Suffix(Text->Left(), From), Text->Right());
+}
+
+// Walks both texts in step, skipping every subtree they share at the same place and every chunk
+// whose bytes are the same memory.
+bool Equal(const TRope& Left, const TRope& Right)
+{
+    if (Left == Right)
+        return true;
+    if (!Left || !Right || Left->Length() != Right->Length())
+        return false;
+    std::vector<const TRopeNode*> Lefts{Left.get()};
+    std::vector<const TRopeNode*> Rights{Right.get()};
+    int LeftUsed = 0;  // bytes of the leaf on top already compared
+    int RightUsed = 0;
+    while (!Lefts.empty() && !Rights.empty()) {
+        const TRopeNode* const A = Lefts.back();
+        const TRopeNode* const B = Rights.back();
+        if (A == B && LeftUsed == 0 && RightUsed == 0) {
+            Lefts.pop_back();
+            Rights.pop_back();
+            continue;
+        }
+        const bool OpenLeft = !A->IsLeaf() && (B->IsLeaf() || A->Length() >= B->Length());
+        if (OpenLeft || !B->IsLeaf()) {
+            std::vector<const TRopeNode*>& Stack = OpenLeft ? Lefts : Rights;
+            const TRopeNode* const Node = Stack.back();
+            Stack.pop_back();
+            Stack.push_back(Node->Right().get());
+            Stack.push_back(Node->Left().get());
+            continue;
+        }
+        const int Span = std::min(A->Length() - LeftUsed, B->Length() - RightUsed);
+        const char* const LeftBytes = A->Data() + LeftUsed;
+        const char* const RightBytes = B->Data() + RightUsed;
+        if (LeftBytes != RightBytes && std::memcmp(LeftBytes, RightBytes, static_cast<std::size_t>(Span)) != 0)
+            return false;
+        LeftUsed += Span;
+        RightUsed += Span;
+        if (LeftUsed == A->Length()) {
+            Lefts.pop_back();
+            LeftUsed = 0;
+        }
+        if (RightUsed == B->Length()) {
+            Rights.pop_back();
+            RightUsed = 0;
+        }
+    }
+    return true;
+}
+
+}  // namespace Rope

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Reads a text chunk by chunk in one of a few states, adding to a count. Its runs compose: the
+// run over two pieces in a row is the run over the first, then over the second from the state
+// the first left. A rope keeps each run it was asked for with the chunk, so a text that shares
+// chunks with one already read is read again only where it differs.
+class TChunkMachine {
+public:
+    static constexpr int MaxStates = 16;
+    struct TStep {
+        int Added;
+        int State;
+    };
+    virtual ~TChunkMachine() = default;
+    virtual TStep Run(const char* Bytes, std::size_t Length, int State) const = 0;
+};
+
+// A node of a text held as shared, immutable chunks: a leaf is a piece of a byte buffer, an
+// inner node is its two halves in a row. Nodes never change once built, so any number of texts
+// share them; what is computed from a node's bytes is kept with it.
+class TRopeNode;
+using TRope = std::shared_ptr<const TRopeNode>;  // null for the empty text
+
+class TRopeNode {
+public:
+    TRopeNode(std::shared_ptr<const std::string> Buffer, int Offset, int Length);
+    TRopeNode(TRope Left, TRope Right);
+    ~TRopeNode();
+    TRopeNode(const TRopeNode&) = delete;
+    TRopeNode& operator=(const TRopeNode&) = delete;
+
+    int Length() const { return FLength; }
+    int Depth() const { return FDepth; }
+    bool IsLeaf() const { return !FLeft; }
+    const TRope& Left() const { return FLeft; }
+    const TRope& Right() const { return FRight; }
+    // The bytes when they lie in one buffer in a row, else null; not NUL-terminated.
+    const char* Data() const { return FBuffer ? FBuffer->data() + FOffset : nullptr; }
+    const std::shared_ptr<const std::string>& Buffer() const { return FBuffer; }
+    int Offset() const { return FOffset; }
+
+    // The bytes in a row with a NUL after them: the buffer itself where it ends there, else a
+    // copy made on the first call and kept.
+    const char* Terminated() const;
+    void AppendTo(std::string& Bytes) const;
+    unsigned char Byte(int Index) const;
+    TChunkMachine::TStep Fold(const TChunkMachine& Machine, int State) const;
+
+private:
+    bool Remembers(const TChunkMachine& Machine) const;
+
+    int FLength;
+    int FDepth;  // 0 for a leaf
+    TRope FLeft;
+    TRope FRight;
+    std::shared_ptr<const std::string> FBuffer;
+    int FOffset = 0;
+    mutable std::atomic<const std::string*> FFlat{nullptr};
+    // The machine whose runs are kept here (the first to ask), and its runs by entry state.
+    mutable std::atomic<const TChunkMachine*> FFoldOwner{nullptr};
+    mutable std::atomic<std::uint64_t> FFolds[TChunkMachine::MaxStates];
+};
+
+namespace Rope {
+
+// The bytes, adopted without a copy and cut into chunks.
+TRope Adopt(std::string&& Bytes);
+TRope Concat(const TRope& Left, const TRope& Right);
+TRope Prefix(const TRope& Text, int Count);
+TRope Suffix(const TRope& Text, int From);
+bool Equal(const TRope& Left, const TRope& Right);
+// Calls Visit(bytes, length) for each chunk in order.
+template <class TVisit>
+void ForEachChunk(const TRope& Text, TVisit&& Visit)
+{
+    if (!Text)
+        return;
+    if (Text->IsLeaf()) {
+        Visit(Text->Data(), static_cast<std::size_t>(Text->Length()));
+        return;
+    }
+    ForEachChunk(Text->Left(), Visit);
+    ForEachChunk(Text->Right(), Visit);
+}
+
+}  // namespace Rope
