@@ -68,3 +68,15 @@ void TEditorSession::Settle()
 {
     QCoreApplication::processEvents();
 }
+
+void TimeOpening(benchmark::State& State, TEditorSession& Session, const std::string& FileName)
+{
+    for (auto _ : State) {
+        State.PauseTiming();
+        Document_TMDp->New();
+        TEditorSession::Settle();
+        State.ResumeTiming();
+        Session.Open(FileName);
+        TEditorSession::Settle();
+    }
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <string>
 
 class QsciScintilla;
@@ -26,3 +28,7 @@ public:
     // Lets the toolkit handle what the last action queued, painting included.
     static void Settle();
 };
+
+// Opens the file once per round, from an empty document to the text painted in the shown editor;
+// only the opening is timed.
+void TimeOpening(benchmark::State& State, TEditorSession& Session, const std::string& FileName);

@@ -27,14 +27,7 @@ static void BM_LoadFromFile(benchmark::State& State)
 static void BM_OpenIntoEditor(benchmark::State& State)
 {
     TEditorSession Session(false);
-    for (auto _ : State) {
-        State.PauseTiming();
-        Document_TMDp->New();
-        TEditorSession::Settle();
-        State.ResumeTiming();
-        Session.Open(TextFile(State.range(0)));
-        TEditorSession::Settle();
-    }
+    TimeOpening(State, Session, TextFile(State.range(0)));
     if (!Session.AllHold(static_cast<int>(State.range(0))))
         State.SkipWithError("the editor does not hold the file");
 }

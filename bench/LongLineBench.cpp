@@ -27,15 +27,17 @@ std::string TextOf(TLayout Layout, std::int64_t Size)
     return ScratchFile((Layout == OneLine ? "line-" : "lines-") + std::to_string(Size) + ".txt");
 }
 
-// The session with the text open, painted, the caret at its start and the editor focused.
-void OpenFocused(TEditorSession& Session, const std::string& FileName)
+// The session with the text open, painted, the caret at its start and the editor focused; false
+// when the window never became active.
+bool OpenFocused(TEditorSession& Session, const std::string& FileName)
 {
     Session.Open(FileName);
     QWidget* Window = Session.Editor()->window();
     Window->activateWindow();
     Session.Editor()->setFocus();
-    QTest::qWaitForWindowActive(Window);
+    const bool Active = QTest::qWaitForWindowActive(Window);
     TEditorSession::Settle();
+    return Active;
 }
 
 double ProcessorSeconds()
@@ -56,14 +58,7 @@ bool HoldsWholeText(TEditorSession& Session, std::int64_t Size)
 void BM_Open(benchmark::State& State, TLayout Layout)
 {
     TEditorSession Session(false);
-    for (auto _ : State) {
-        State.PauseTiming();
-        Document_TMDp->New();
-        TEditorSession::Settle();
-        State.ResumeTiming();
-        Session.Open(TextOf(Layout, State.range(0)));
-        TEditorSession::Settle();
-    }
+    TimeOpening(State, Session, TextOf(Layout, State.range(0)));
     if (!HoldsWholeText(Session, State.range(0)))
         State.SkipWithError("the editor does not hold the file");
 }
@@ -72,7 +67,8 @@ void BM_Open(benchmark::State& State, TLayout Layout)
 void BM_Key(benchmark::State& State, TLayout Layout, Qt::Key Key, Qt::KeyboardModifiers Modifiers, Qt::Key From)
 {
     TEditorSession Session(false);
-    OpenFocused(Session, TextOf(Layout, State.range(0)));
+    if (!OpenFocused(Session, TextOf(Layout, State.range(0))))
+        State.SkipWithError("the editor did not become active");
     for (auto _ : State) {
         State.PauseTiming();
         QTest::keyClick(Session.Editor(), From, Qt::ControlModifier);
@@ -90,7 +86,8 @@ void BM_Key(benchmark::State& State, TLayout Layout, Qt::Key Key, Qt::KeyboardMo
 void BM_Type(benchmark::State& State, TLayout Layout)
 {
     TEditorSession Session(false);
-    OpenFocused(Session, TextOf(Layout, State.range(0)));
+    if (!OpenFocused(Session, TextOf(Layout, State.range(0))))
+        State.SkipWithError("the editor did not become active");
     for (auto _ : State) {
         QTest::keyClick(Session.Editor(), Qt::Key_A);
         TEditorSession::Settle();
@@ -108,7 +105,8 @@ void BM_Type(benchmark::State& State, TLayout Layout)
 void BM_Idle(benchmark::State& State, TLayout Layout)
 {
     TEditorSession Session(false);
-    OpenFocused(Session, TextOf(Layout, State.range(0)));
+    if (!OpenFocused(Session, TextOf(Layout, State.range(0))))
+        State.SkipWithError("the editor did not become active");
     QTest::keyClick(Session.Editor(), Qt::Key_End, Qt::ControlModifier);
     QTest::qWait(1000);
     double Used = 0;
