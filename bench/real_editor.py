@@ -1,0 +1,368 @@
+"""Measures editors as a user drives them: the real program on an X server of its own (Xvfb), real
+key events from xdotool, CPU time and memory read from /proc.
+
+Definitions, the same for every editor:
+- CPU per keystroke: the process's CPU time (all its threads, /proc/PID/task/*/schedstat) from just
+  before the first of KEYS keys typed into the middle of the text until it is idle after the last,
+  minus what the same process uses when idle over the same span, divided by KEYS.
+- Idle: the first moment after which the process uses less than IDLE_CPU of CPU time in the next
+  IDLE_SPAN of wall time (sampled every SAMPLE seconds).
+- Lag: the time from the last key sent until idle.
+- Open to shown: from the Return in the open dialog until the first text line is drawn in the
+  editor's window (part of the window that the dialog does not cover differs from what it showed
+  before, in at least SHOWN_CELLS cells of 8 by 100 pixels; a blinking caret changes far fewer).
+- Open to idle: from the same Return until idle.
+- Save: from the Return in the save dialog (or Ctrl+S) until the file has been rewritten and the
+  process is idle.
+- Peak memory: VmHWM of the process after opening, typing and saving."""
+
+import ctypes
+import os
+import shutil
+import statistics
+import subprocess
+import tempfile
+import time
+
+KEYS = 20
+KEY_PAUSE = 0.1
+SAMPLE = 0.005
+IDLE_SPAN = 0.2
+IDLE_CPU = 0.001
+SHOWN_CELLS = 40
+CELL_ROWS = 8
+CELL_WIDTH = 100
+HEADER = 80
+FOOTER = 40
+WINDOW = (900, 640)
+STEP_TIMEOUT = 120
+TYPED = "abcdefghijklmnopqrst"
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_char)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong),
+                ("obdata", ctypes.c_void_p), ("create_image", ctypes.c_void_p),
+                ("destroy_image", ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p))]
+
+
+class XServer:
+    """An Xvfb of its own and a connection to it that reads pixels of the screen."""
+
+    def __init__(self):
+        self.work = tempfile.mkdtemp(prefix="velmora-real-")
+        read, write = os.pipe()
+        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "2400x1200x24",
+                                         "-nolisten", "tcp", "-noreset"], pass_fds=[write],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            self.display = ":" + pipe.readline().strip()
+        self.xlib = ctypes.CDLL("libX11.so.6")
+        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
+        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.xlib.XGetImage.restype = ctypes.POINTER(XImage)
+        self.xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.connection = self.xlib.XOpenDisplay(self.display.encode())
+        if not self.connection:
+            raise RuntimeError(f"cannot connect to the X server {self.display}")
+        self.root = self.xlib.XDefaultRootWindow(self.connection)
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def env(self, settings):
+        home = os.path.join(self.work, "home")
+        shutil.rmtree(home, ignore_errors=True)
+        folders = {name: os.path.join(home, name) for name in ("config", "data", "cache", "runtime")}
+        for folder in folders.values():
+            os.makedirs(folder, mode=0o700)
+        keyfile = os.path.join(folders["config"], "glib-2.0", "settings", "keyfile")
+        os.makedirs(os.path.dirname(keyfile))
+        with open(keyfile, "w") as file:
+            file.write(settings)
+        # A fresh home for every editor, so none restores a session or recent files of a former run;
+        # settings of its own; real scrollbars instead of overlay indicators.
+        return dict(os.environ, DISPLAY=self.display, HOME=home, XDG_CONFIG_HOME=folders["config"],
+                    XDG_DATA_HOME=folders["data"], XDG_CACHE_HOME=folders["cache"],
+                    XDG_RUNTIME_DIR=folders["runtime"], GSETTINGS_BACKEND="keyfile",
+                    GTK_OVERLAY_SCROLLING="0", NO_AT_BRIDGE="1")
+
+    def pixels(self, area):
+        """The screen's pixels inside area (x, y, width, height) as rows of bytes."""
+        x, y, width, height = area
+        image = self.xlib.XGetImage(self.connection, self.root, x, y, width, height, ~0 & 0xFFFFFFFF, 2)
+        if not image:
+            raise RuntimeError("cannot read the screen")
+        line = image.contents.bytes_per_line
+        data = ctypes.string_at(image.contents.data, line * height)
+        step = image.contents.bits_per_pixel // 8
+        image.contents.destroy_image(ctypes.cast(image, ctypes.c_void_p))
+        return [data[row * line:row * line + width * step] for row in range(height)], step
+
+
+def changed_cells(before, after):
+    """How many cells of CELL_ROWS rows by CELL_WIDTH pixels differ between two captures."""
+    rows, step = before
+    rows_after, _ = after
+    width = CELL_WIDTH * step
+    count = 0
+    for top in range(0, len(rows), CELL_ROWS):
+        block = rows[top:top + CELL_ROWS]
+        block_after = rows_after[top:top + CELL_ROWS]
+        for left in range(0, len(rows[0]), width):
+            if any(a[left:left + width] != b[left:left + width] for a, b in zip(block, block_after)):
+                count += 1
+    return count
+
+
+def xdotool(env, *arguments):
+    return subprocess.run(["xdotool", *arguments], env=env, check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
+def wait_window(env, pattern, timeout=STEP_TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern], env=env,
+                               capture_output=True, text=True).stdout.split()
+        if found:
+            return found[-1]
+        time.sleep(0.05)
+    raise RuntimeError(f"no window {pattern!r} appeared")
+
+
+def geometry(env, window):
+    values = dict(line.split("=") for line in xdotool(env, "getwindowgeometry", "--shell", window).splitlines())
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def cpu_seconds(pid):
+    """CPU time of all threads of the process, in seconds, with nanosecond resolution."""
+    total = 0
+    tasks = f"/proc/{pid}/task"
+    for task in os.listdir(tasks):
+        try:
+            with open(f"{tasks}/{task}/schedstat") as file:
+                total += int(file.read().split()[0])
+        except FileNotFoundError:
+            pass
+    return total / 1e9
+
+
+def peak_memory(pid):
+    with open(f"/proc/{pid}/status") as file:
+        for line in file:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) * 1024
+    raise RuntimeError("no VmHWM")
+
+
+def wait_idle(pid, timeout=STEP_TIMEOUT):
+    """Samples the process's CPU time and returns the wall time at which it went idle."""
+    samples = [(time.perf_counter(), cpu_seconds(pid))]
+    deadline = samples[0][0] + timeout
+    start = 0
+    while samples[-1][0] < deadline:
+        time.sleep(SAMPLE)
+        samples.append((time.perf_counter(), cpu_seconds(pid)))
+        while samples[-1][0] - samples[start][0] >= IDLE_SPAN:
+            if samples[-1][1] - samples[start][1] < IDLE_CPU:
+                return samples[start][0]
+            start += 1
+    raise RuntimeError("the editor did not go idle")
+
+
+class Editor:
+    """One editor: how to start it, open and save a file in it, and reach the middle of its text."""
+
+    def __init__(self, name, command, title, open_keys, location_keys, save_keys, statistics_keys,
+                 jump_button, settings=""):
+        self.name = name
+        self.settings = settings
+        self.command = command
+        self.title = title
+        self.open_keys = open_keys
+        self.location_keys = location_keys
+        self.save_keys = save_keys
+        self.statistics_keys = statistics_keys
+        self.jump_button = jump_button
+
+
+def velmora(program):
+    # Qt jumps to a spot on the scrollbar's track with the middle button.
+    return Editor("Velmora", [program], "^Velmora$", [["alt+d"], ["f"]], [], [["alt+d"], ["u"]],
+                  [["alt+a"], ["e"]], "2")
+
+
+def peers():
+    # GTK's file chooser takes a typed path after Ctrl+L; GTK jumps to a spot on the scrollbar's
+    # track with the left button.
+    # Both are told that a file which is not UTF-8 is Windows-1252, as the test texts are; without
+    # that, one guesses another Latin encoding and the other asks in a dialog.
+    session = ["dbus-run-session", "--"]
+    return [Editor("gedit", session + ["gedit", "--standalone"], " - gedit$", [["ctrl+o"]], ["ctrl+l"],
+                   [["ctrl+s"]], [], "1",
+                   "[org/gnome/gedit/preferences/encodings]\ncandidate-encodings=['UTF-8', 'WINDOWS-1252']\n"),
+            Editor("Mousepad", session + ["mousepad", "--disable-server"], " - Mousepad$", [["ctrl+o"]],
+                   ["ctrl+l"], [["ctrl+s"]], [], "1",
+                   "[org/xfce/mousepad/preferences/file]\ndefault-encoding='WINDOWS-1252'\n")]
+
+
+class Session:
+    """One run of an editor on the X server: started, window placed, ready for keys."""
+
+    def __init__(self, server, editor):
+        self.server = server
+        self.editor = editor
+        self.env = server.env(editor.settings)
+        self.process = subprocess.Popen(editor.command, env=self.env, cwd=server.work,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.window = wait_window(self.env, editor.title)
+        self.pid = int(xdotool(self.env, "getwindowpid", self.window))
+        # The same size and place for every editor, so each paints the same area.
+        xdotool(self.env, "windowmove", self.window, "0", "0")
+        xdotool(self.env, "windowsize", self.window, str(WINDOW[0]), str(WINDOW[1]))
+        time.sleep(0.5)
+        self.focus()
+        for keys in editor.statistics_keys:
+            xdotool(self.env, "key", *keys)
+            time.sleep(0.3)
+        if editor.statistics_keys:
+            # Out of the way of the text, the scrollbar and the dialogs.
+            statistics_window = wait_window(self.env, r"^Dok\. Daten$")
+            xdotool(self.env, "windowmove", statistics_window, str(WINDOW[0] + 20), "0")
+        wait_idle(self.pid)
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        if self.process.pid != self.pid:
+            try:
+                os.kill(self.pid, 15)
+            except ProcessLookupError:
+                pass
+
+    def focus(self):
+        xdotool(self.env, "windowfocus", "--sync", self.window)
+
+    def choose_file(self, menu_keys, path):
+        """Opens a file dialog and enters path; returns the time at which Return was sent."""
+        self.focus()
+        for keys in menu_keys:
+            xdotool(self.env, "key", *keys)
+            time.sleep(0.3)
+        dialog = wait_window(self.env, "^(Open|Save|Öffnen|Speichern|Open File|Save As)")
+        xdotool(self.env, "windowfocus", "--sync", dialog)
+        time.sleep(0.5)
+        for keys in self.editor.location_keys:
+            xdotool(self.env, "key", keys)
+            time.sleep(0.3)
+        # Pasted rather than typed, as the end-to-end tests do.
+        subprocess.run(["xclip", "-selection", "clipboard"], input=path.encode(), env=self.env, check=True)
+        xdotool(self.env, "key", "ctrl+a", "ctrl+v")
+        time.sleep(0.5)
+        # Beside the main window, so that the whole text area stays in sight.
+        xdotool(self.env, "windowmove", dialog, str(WINDOW[0] + 200), "0")
+        time.sleep(0.3)
+        wait_idle(self.pid)
+        pressed = time.perf_counter()
+        xdotool(self.env, "key", "Return")
+        return pressed
+
+    def open(self, path):
+        """Seconds from Return in the open dialog to the text shown and to idle."""
+        band = text_band(geometry(self.env, self.window))
+        before = self.server.pixels(band)
+        pressed = self.choose_file(self.editor.open_keys, path)
+        shown = None
+        deadline = pressed + STEP_TIMEOUT
+        while shown is None and time.perf_counter() < deadline:
+            if changed_cells(before, self.server.pixels(band)) >= SHOWN_CELLS:
+                shown = time.perf_counter()
+            else:
+                time.sleep(SAMPLE)
+        if shown is None:
+            raise RuntimeError("the text was not shown")
+        idle = wait_idle(self.pid)
+        return shown - pressed, max(idle, shown) - pressed
+
+    def go_to_middle(self):
+        """Puts the caret in the middle of the text: a jump on the scrollbar, a click into the text."""
+        x, y, width, height = geometry(self.env, self.window)
+        self.focus()
+        xdotool(self.env, "mousemove", str(x + width - 7), str(y + height // 2), "click", self.editor.jump_button)
+        time.sleep(0.3)
+        xdotool(self.env, "mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
+        time.sleep(0.3)
+        xdotool(self.env, "mousemove", str(x + width // 2), str(y + height - 5))
+        wait_idle(self.pid)
+
+    def idle_cpu(self, span):
+        start = cpu_seconds(self.pid)
+        time.sleep(span)
+        return cpu_seconds(self.pid) - start
+
+    def type_keys(self):
+        """CPU seconds per key and the lag after the last key, for KEYS keys typed KEY_PAUSE apart."""
+        self.focus()
+        span = KEYS * KEY_PAUSE
+        idle = self.idle_cpu(span)
+        start_time = time.perf_counter()
+        start_cpu = cpu_seconds(self.pid)
+        for index, letter in enumerate(TYPED[:KEYS]):
+            if index:
+                time.sleep(max(0.0, start_time + index * KEY_PAUSE - time.perf_counter()))
+            last = time.perf_counter()
+            xdotool(self.env, "key", letter)
+        idle_at = wait_idle(self.pid)
+        used = cpu_seconds(self.pid) - start_cpu
+        # The idle share over the span from the first key to idle, and the idle window itself.
+        idle_rate = idle / span
+        used -= idle_rate * (time.perf_counter() - start_time)
+        return max(0.0, used) / KEYS, max(0.0, idle_at - last)
+
+    def save(self, path):
+        """Seconds from the save command to the file rewritten and the process idle."""
+        before = os.stat(path).st_mtime_ns if os.path.exists(path) else None
+        if self.editor.save_keys == [["ctrl+s"]]:
+            self.focus()
+            wait_idle(self.pid)
+            pressed = time.perf_counter()
+            xdotool(self.env, "key", "ctrl+s")
+        else:
+            pressed = self.choose_file(self.editor.save_keys, path)
+        deadline = pressed + STEP_TIMEOUT
+        while time.perf_counter() < deadline:
+            if os.path.exists(path) and os.stat(path).st_mtime_ns != before:
+                break
+            time.sleep(SAMPLE)
+        else:
+            raise RuntimeError("the file was not saved")
+        idle = wait_idle(self.pid)
+        # The editor writes the file itself, so once it is idle the file must hold still.
+        size = os.stat(path).st_size
+        time.sleep(IDLE_SPAN)
+        if os.stat(path).st_size != size:
+            raise RuntimeError("the file still grows after the editor went idle")
+        return idle - pressed
+
+
+def text_band(window):
+    """The part of the main window where text lines appear: below menus, tool and header bars,
+    above the status bar, left of the scrollbar."""
+    x, y, width, height = window
+    return x, y + HEADER, width - 20, height - HEADER - FOOTER
