@@ -17,10 +17,12 @@ Definitions, the same for every editor:
 - Peak memory: VmHWM of the process after opening, typing and saving."""
 
 import ctypes
+import datetime
 import os
 import shutil
 import statistics
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -37,6 +39,9 @@ FOOTER = 40
 WINDOW = (900, 640)
 STEP_TIMEOUT = 120
 TYPED = "abcdefghijklmnopqrst"
+# Without peers, a key in a text this small is what a key in a large one is judged against.
+REFERENCE_SIZE = 100 * 1024
+RUN_BUDGET = 90
 
 
 class XImage(ctypes.Structure):
@@ -70,6 +75,13 @@ class XServer:
         self.xlib.XGetImage.restype = ctypes.POINTER(XImage)
         self.xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                                         ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.xlib.XStringToKeysym.restype = ctypes.c_ulong
+        self.xlib.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.xtest = ctypes.CDLL("libXtst.so.6")
+        self.xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
         self.connection = self.xlib.XOpenDisplay(self.display.encode())
         if not self.connection:
             raise RuntimeError(f"cannot connect to the X server {self.display}")
@@ -96,6 +108,23 @@ class XServer:
                     XDG_DATA_HOME=folders["data"], XDG_CACHE_HOME=folders["cache"],
                     XDG_RUNTIME_DIR=folders["runtime"], GSETTINGS_BACKEND="keyfile",
                     GTK_OVERLAY_SCROLLING="0", NO_AT_BRIDGE="1")
+
+    def key(self, combination):
+        """Presses and releases a key such as "a", "Return" or "ctrl+s" for the focused window and
+        returns the moment the events went to the server. These are the XTEST events xdotool sends,
+        sent from here so that the moment is known to the microsecond, not only after xdotool's start
+        and exit."""
+        names = ["Control_L" if name == "ctrl" else name for name in combination.split("+")]
+        codes = [self.xlib.XKeysymToKeycode(self.connection, self.xlib.XStringToKeysym(name.encode()))
+                 for name in names]
+        if not all(codes):
+            raise RuntimeError(f"no key code for {combination}")
+        for code in codes:
+            self.xtest.XTestFakeKeyEvent(self.connection, code, 1, 0)
+        for code in reversed(codes):
+            self.xtest.XTestFakeKeyEvent(self.connection, code, 0, 0)
+        self.xlib.XSync(self.connection, 0)
+        return time.perf_counter()
 
     def pixels(self, area):
         """The screen's pixels inside area (x, y, width, height) as rows of bytes."""
@@ -279,9 +308,7 @@ class Session:
         xdotool(self.env, "windowmove", dialog, str(WINDOW[0] + 200), "0")
         time.sleep(0.3)
         wait_idle(self.pid)
-        pressed = time.perf_counter()
-        xdotool(self.env, "key", "Return")
-        return pressed
+        return self.server.key("Return")
 
     def open(self, path):
         """Seconds from Return in the open dialog to the text shown and to idle."""
@@ -326,8 +353,7 @@ class Session:
         for index, letter in enumerate(TYPED[:KEYS]):
             if index:
                 time.sleep(max(0.0, start_time + index * KEY_PAUSE - time.perf_counter()))
-            last = time.perf_counter()
-            xdotool(self.env, "key", letter)
+            last = self.server.key(letter)
         idle_at = wait_idle(self.pid)
         used = cpu_seconds(self.pid) - start_cpu
         # The idle share over the span from the first key to idle, and the idle window itself.
@@ -341,8 +367,7 @@ class Session:
         if self.editor.save_keys == [["ctrl+s"]]:
             self.focus()
             wait_idle(self.pid)
-            pressed = time.perf_counter()
-            xdotool(self.env, "key", "ctrl+s")
+            pressed = self.server.key("ctrl+s")
         else:
             pressed = self.choose_file(self.editor.save_keys, path)
         deadline = pressed + STEP_TIMEOUT
@@ -366,3 +391,143 @@ def text_band(window):
     above the status bar, left of the scrollbar."""
     x, y, width, height = window
     return x, y + HEADER, width - 20, height - HEADER - FOOTER
+
+
+FIGURES = ["cpu_per_key", "lag", "open_shown", "open_idle", "save", "peak"]
+
+
+def measure(server, editor, path, repetitions):
+    """The runs of every figure for one editor and one text; each run starts the editor afresh.
+    No further run starts once RUN_BUDGET is spent: a peer may need minutes for one large text."""
+    runs = {figure: [] for figure in FIGURES}
+    copy = os.path.join(server.work, "text.txt")
+    saved = copy if editor.save_keys == [["ctrl+s"]] else os.path.join(server.work, "saved.txt")
+    started = time.monotonic()
+    for run in range(repetitions):
+        if run and time.monotonic() - started > RUN_BUDGET:
+            break
+        shutil.copyfile(path, copy)
+        if os.path.exists(saved) and saved != copy:
+            os.remove(saved)
+        # Nothing of the copy left to write back while the editor is measured.
+        os.sync()
+        session = Session(server, editor)
+        try:
+            shown, idle = session.open(copy)
+            session.go_to_middle()
+            cpu_per_key, lag = session.type_keys()
+            save = session.save(saved)
+            peak = peak_memory(session.pid)
+        finally:
+            session.close()
+        for figure, value in zip(FIGURES, (cpu_per_key, lag, shown, idle, save, peak)):
+            runs[figure].append(value)
+    return runs
+
+
+def measure_all(program, texts, with_peers, repetitions):
+    """{editor name: {text size: runs or the error that stopped them}} for Velmora and, when asked,
+    its peers."""
+    editors = [velmora(program)] + (peers() if with_peers else [])
+    results = {}
+    server = XServer()
+    try:
+        for editor in editors:
+            for size, path in texts.items():
+                print(f"  {editor.name}, {size // 1024} KB ...", file=sys.stderr, flush=True)
+                try:
+                    results.setdefault(editor.name, {})[size] = measure(server, editor, path, repetitions)
+                except (RuntimeError, subprocess.CalledProcessError, OSError) as error:
+                    results[editor.name][size] = str(error)
+    finally:
+        server.close()
+    return results
+
+
+def milliseconds(seconds):
+    return f"{seconds * 1e3:.1f} ms" if seconds < 10 else f"{seconds:.1f} s"
+
+
+def megabytes(size):
+    return f"{size / 2**20:.0f} MB"
+
+
+def summary(runs, show, repetitions):
+    """The median, and the lowest and highest run, so that the spread shows."""
+    if isinstance(runs, str):
+        return None, f"failed: {runs}"
+    median = statistics.median(runs)
+    if len(runs) == 1:
+        return median, f"{show(median)} (1 run)"
+    spread = f"{show(min(runs))}–{show(max(runs))}"
+    return median, f"{show(median)} ({spread}{'' if len(runs) == repetitions else f', {len(runs)} runs'})"
+
+
+def size_name(size):
+    return f"{size // 2**20} MB" if size >= 2**20 else f"{size // 1024} KB"
+
+
+def cheap_reference(results, dd_times, figure, size, show):
+    """What the figure is judged against when no peer was measured."""
+    if figure in ("cpu_per_key", "lag"):
+        runs = results["Velmora"].get(REFERENCE_SIZE)
+        median = None if runs is None or isinstance(runs, str) else statistics.median(runs[figure])
+        return f"Velmora, {size_name(REFERENCE_SIZE)}: {'failed' if median is None else show(median)}", median
+    if figure in ("open_shown", "open_idle"):
+        return f"dd read: {show(dd_times[size]['read'])}", dd_times[size]["read"]
+    if figure == "save":
+        return f"dd conv=fsync: {show(dd_times[size]['write'])}", dd_times[size]["write"]
+    return f"file: {megabytes(size)}", size
+
+
+def rows(results, sizes, dd_times, repetitions):
+    """Table rows: figure, one cell per editor, reference, ratio of Velmora to it, goal, met.
+
+    The reference is the better peer when peers were measured, otherwise something cheap measured
+    in the same run (cheap_reference)."""
+    names = list(results)
+    peer_names = names[1:]
+    largest = max(sizes)
+    plan = [(f"CPU per keystroke, {size_name(size)}", "cpu_per_key", size, milliseconds,
+             ("≤ 2 ms", lambda value, size: value <= 0.002)) for size in sizes]
+    plan += [(f"Lag after the last key, {size_name(size)}", "lag", size, milliseconds,
+              ("≤ 50 ms", lambda value, size: value <= 0.05)) for size in sizes]
+    plan += [(f"Open to text shown, {size_name(size)}", "open_shown", size, milliseconds,
+              ("≤ 0.5 s", lambda value, size: value <= 0.5) if size == largest else None) for size in sizes]
+    plan += [(f"Open to idle, {size_name(size)}", "open_idle", size, milliseconds, None) for size in sizes]
+    plan += [(f"Save to idle, {size_name(size)}", "save", size, milliseconds, None) for size in sizes]
+    plan += [(f"Peak memory, {size_name(size)}", "peak", size, megabytes,
+              ("≤ 2.5× file", lambda value, size: value <= 2.5 * size) if size == largest else None)
+             for size in sizes]
+    for label, figure, size, show, goal in plan:
+        medians = {}
+        cells = []
+        for name in names:
+            median, cell = summary(results[name][size][figure] if isinstance(results[name][size], dict)
+                                   else results[name][size], show, repetitions)
+            medians[name] = median
+            cells.append(cell)
+        own = medians[names[0]]
+        if peer_names:
+            measured = {name: medians[name] for name in peer_names if medians[name] is not None}
+            best = min(measured, key=measured.get) if measured else None
+            reference = (f"{best}: {show(measured[best])}", measured[best]) if best else ("none", None)
+        else:
+            reference = cheap_reference(results, dd_times, figure, size, show)
+        ratio = own / reference[1] if own is not None and reference[1] else None
+        met = goal[1](own, size) if goal and own is not None else None
+        yield label, cells, reference[0], ratio, goal[0] if goal else "", met
+
+
+def print_table(table, names, repetitions, with_peers):
+    print(f"The real program on Xvfb, keys from xdotool, {datetime.date.today().isoformat()}: medians "
+          f"of {repetitions} runs (lowest–highest), {KEYS} keys {KEY_PAUSE * 1e3:.0f} ms apart, "
+          f"statistics window shown in Velmora")
+    print()
+    reference = "Better peer" if with_peers else "Reference"
+    print(f"| Figure | {' | '.join(names)} | {reference} | Ratio | Goal | Met |")
+    print("|---" * (len(names) + 5) + "|")
+    for label, cells, reference_cell, ratio, goal, met in table:
+        shown_ratio = "" if ratio is None else f"{ratio:.2f}×"
+        verdict = "" if met is None else ("yes" if met else "NO")
+        print(f"| {label} | {' | '.join(cells)} | {reference_cell} | {shown_ratio} | {goal} | {verdict} |")
