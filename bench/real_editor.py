@@ -8,9 +8,10 @@ Definitions, the same for every editor:
 - Idle: the first moment after which the process uses less than IDLE_CPU of CPU time in the next
   IDLE_SPAN of wall time (sampled every SAMPLE seconds).
 - Lag: the time from the last key sent until idle.
-- Open to shown: from the Return in the open dialog until the first text line is drawn in the
-  editor's window (part of the window that the dialog does not cover differs from what it showed
-  before, in at least SHOWN_CELLS cells of 8 by 100 pixels; a blinking caret changes far fewer).
+- Keys, Return and Ctrl+S are XTEST events sent from this process, so their moment is exact.
+- Open to shown: from the Return in the open dialog (moved beside the main window) until text is
+  drawn: the text area differs from what it showed before in at least SHOWN_CELLS cells of
+  CELL_ROWS by CELL_WIDTH pixels; a blinking caret changes far fewer.
 - Open to idle: from the same Return until idle.
 - Save: from the Return in the save dialog (or Ctrl+S) until the file has been rewritten and the
   process is idle.
@@ -20,6 +21,7 @@ import ctypes
 import datetime
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -170,6 +172,16 @@ def wait_window(env, pattern, timeout=STEP_TIMEOUT):
     raise RuntimeError(f"no window {pattern!r} appeared")
 
 
+def window_pid(env, window):
+    """The process of a window; a toolkit may set it a moment after the window is shown."""
+    for _ in range(100):
+        found = subprocess.run(["xdotool", "getwindowpid", window], env=env, capture_output=True, text=True)
+        if found.returncode == 0:
+            return int(found.stdout)
+        time.sleep(0.1)
+    raise RuntimeError("the editor's window names no process")
+
+
 def geometry(env, window):
     values = dict(line.split("=") for line in xdotool(env, "getwindowgeometry", "--shell", window).splitlines())
     return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
@@ -227,9 +239,14 @@ class Editor:
         self.jump_button = jump_button
 
 
+# Every editor gets a session bus of its own, which ends with it; without one, a program may
+# start a bus that outlives it.
+SESSION_BUS = ["dbus-run-session", "--"]
+
+
 def velmora(program):
     # Qt jumps to a spot on the scrollbar's track with the middle button.
-    return Editor("Velmora", [program], "^Velmora$", [["alt+d"], ["f"]], [], [["alt+d"], ["u"]],
+    return Editor("Velmora", SESSION_BUS + [program], "^Velmora$", [["alt+d"], ["f"]], [], [["alt+d"], ["u"]],
                   [["alt+a"], ["e"]], "2")
 
 
@@ -238,11 +255,10 @@ def peers():
     # track with the left button.
     # Both are told that a file which is not UTF-8 is Windows-1252, as the test texts are; without
     # that, one guesses another Latin encoding and the other asks in a dialog.
-    session = ["dbus-run-session", "--"]
-    return [Editor("gedit", session + ["gedit", "--standalone"], " - gedit$", [["ctrl+o"]], ["ctrl+l"],
+    return [Editor("gedit", SESSION_BUS + ["gedit", "--standalone"], " - gedit$", [["ctrl+o"]], ["ctrl+l"],
                    [["ctrl+s"]], [], "1",
                    "[org/gnome/gedit/preferences/encodings]\ncandidate-encodings=['UTF-8', 'WINDOWS-1252']\n"),
-            Editor("Mousepad", session + ["mousepad", "--disable-server"], " - Mousepad$", [["ctrl+o"]],
+            Editor("Mousepad", SESSION_BUS + ["mousepad", "--disable-server"], " - Mousepad$", [["ctrl+o"]],
                    ["ctrl+l"], [["ctrl+s"]], [], "1",
                    "[org/xfce/mousepad/preferences/file]\ndefault-encoding='WINDOWS-1252'\n")]
 
@@ -256,8 +272,13 @@ class Session:
         self.env = server.env(editor.settings)
         self.process = subprocess.Popen(editor.command, env=self.env, cwd=server.work,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.window = wait_window(self.env, editor.title)
-        self.pid = int(xdotool(self.env, "getwindowpid", self.window))
+        try:
+            self.window = wait_window(self.env, editor.title)
+            self.pid = window_pid(self.env, self.window)
+        except RuntimeError:
+            self.process.kill()
+            self.process.wait()
+            raise
         # The same size and place for every editor, so each paints the same area.
         xdotool(self.env, "windowmove", self.window, "0", "0")
         xdotool(self.env, "windowsize", self.window, str(WINDOW[0]), str(WINDOW[1]))
@@ -273,17 +294,16 @@ class Session:
         wait_idle(self.pid)
 
     def close(self):
-        self.process.terminate()
+        # The editor first: a session bus started for it ends with it.
+        try:
+            os.kill(self.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
         try:
             self.process.wait(timeout=10)
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
-        if self.process.pid != self.pid:
-            try:
-                os.kill(self.pid, 15)
-            except ProcessLookupError:
-                pass
 
     def focus(self):
         xdotool(self.env, "windowfocus", "--sync", self.window)
@@ -435,8 +455,9 @@ def measure_all(program, texts, with_peers, repetitions):
         for editor in editors:
             for size, path in texts.items():
                 print(f"  {editor.name}, {size // 1024} KB ...", file=sys.stderr, flush=True)
+                results.setdefault(editor.name, {})
                 try:
-                    results.setdefault(editor.name, {})[size] = measure(server, editor, path, repetitions)
+                    results[editor.name][size] = measure(server, editor, path, repetitions)
                 except (RuntimeError, subprocess.CalledProcessError, OSError) as error:
                     results[editor.name][size] = str(error)
     finally:
