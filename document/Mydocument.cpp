@@ -79,8 +79,16 @@ bool TMyDocument::SaveToFile(AnsiString FileName)
 {
     TFileStream Stream(FileName, fmCreate);
     const AnsiString Text = GetText();
-    // The text never holds a 0 byte; should one get in, the file ends before it, as reading would.
-    Stream.Write(Text.c_str(), static_cast<int>(std::strlen(Text.c_str())));
+    // Written chunk by chunk, so that an edited text is not first put in a row. The text never
+    // holds a 0 byte; should one get in, the file ends before it, as reading would.
+    bool Ended = false;
+    Text.ForEachChunk([&](const char* Bytes, size_t Length) {
+        if (Ended)
+            return;
+        const auto* Zero = static_cast<const char*>(std::memchr(Bytes, 0, Length));
+        Stream.Write(Bytes, static_cast<int>(Zero ? Zero - Bytes : Length));
+        Ended = Zero != nullptr;
+    });
     Stream.Commit();
     return true;
 }

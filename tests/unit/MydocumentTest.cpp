@@ -313,6 +313,32 @@ TEST_F(MydocumentTest, SavingWritesExactlyTheTextAndLoadingGivesItBack)
     EXPECT_EQ(Folder.Names(), Names{"a.txt"});
 }
 
+// A text made by edits is held in many chunks; the file gets them in order, and ends before a 0
+// byte that got into a later one.
+TEST_F(MydocumentTest, SavingATextOfManyChunksWritesThemInOrderUpToAZeroByte)
+{
+    const std::string Name = Folder.Path("a.txt");
+    std::string Expected(1 << 20, 'x');
+    for (size_t Index = 0; Index < Expected.size(); Index += 4099)
+        Expected[Index] = static_cast<char>('a' + Index % 26);
+    AnsiString Text = AnsiOf(Expected);
+    const struct {
+        int Position;
+        const char* Inserted;
+    } Edits[] = {{10, "Anfang"}, {500000, "Mitte\r\n"}, {1048000, "fast am Ende"}};
+    for (const auto& Edit : Edits) {
+        Text = Text.Replaced(Edit.Position, 1, Edit.Inserted);
+        Expected.replace(static_cast<size_t>(Edit.Position), 1, Edit.Inserted);
+    }
+    Document.SetText(Text);
+    Document.SaveToFile(Name.c_str());
+    EXPECT_EQ(ReadFile(Name), Expected);
+
+    Document.SetText(Text.Replaced(700000, 0, AnsiString("\0Rest", 5)));
+    Document.SaveToFile(Name.c_str());
+    EXPECT_EQ(ReadFile(Name), Expected.substr(0, 700000));
+}
+
 TEST_F(MydocumentTest, SavingIntoAMissingFolderRaisesCreateErrorAndMakesNoFile)
 {
     const std::string Name = Folder.Path("missing/a.txt");
