@@ -19,9 +19,14 @@ group=vmfg     # shared by both
 fs="$work/fs"
 mounts=()
 
+# A process of a user (an editor slow to end under the sanitizers) keeps userdel from removing it.
 remove_users() {
-  userdel "$saver" 2>/dev/null
-  userdel "$stranger" 2>/dev/null
+  local user
+  for user in "$saver" "$stranger"; do
+    pkill -KILL -u "$user" 2>/dev/null
+    for _ in $(seq 50); do pgrep -u "$user" >/dev/null 2>&1 || break; sleep 0.1; done
+    userdel "$user" 2>/dev/null
+  done
   groupdel "$group" 2>/dev/null
   groupdel "$saver" 2>/dev/null
   groupdel "$stranger" 2>/dev/null
