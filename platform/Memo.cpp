@@ -461,9 +461,11 @@ bool TMemoEditor::Holds(const char* Ansi, size_t Length) const
 void TMemoEditor::PutText(const char* Ansi, size_t Length, size_t Utf8Length)
 {
     constexpr size_t Piece = 1024 * 1024;
+    // Room for typing: the editor grows its buffer, holding the old one and a copy at once, when
+    // an insertion would fill it, and a text sized to the byte would grow at the second key.
+    constexpr size_t Room = 1024 * 1024;
     SendScintilla(SCI_SETTEXT, "");
-    // One byte more: the editor grows (and copies) its buffer when an insertion would fill it.
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(Utf8Length + 1));
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(std::min(Utf8Length + Room, TMemo::MaxCapacity + 1)));
     for (size_t Start = 0; Start < Length; Start += Piece) {
         const std::string Utf8 = AnsiToUtf8(Ansi + Start, std::min(Piece, Length - Start));
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(Utf8.size()), Utf8.data());
