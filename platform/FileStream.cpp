@@ -466,18 +466,9 @@ int TFileStream::Write(const void* Buffer, int Count)
         }
         return Count;
     }
-    size_t Left = static_cast<size_t>(Count);
-    while (Left > 0) {
-        const ssize_t Put = ::write(FHandle, Next, Left);
-        if (Put < 0 && errno == EINTR)
-            continue;
-        if (Put < 0)
-            RaiseWriteError(std::strerror(errno));
-        if (Put == 0)
-            RaiseWriteError(std::strerror(ENOSPC));
-        Next += Put;
-        Left -= static_cast<size_t>(Put);
-    }
+    if (!WriteAt(FHandle, Next, static_cast<size_t>(Count), static_cast<off_t>(FWritten)))
+        RaiseWriteError(std::strerror(errno));
+    FWritten += Count;
     return Count;
 }
 

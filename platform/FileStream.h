@@ -104,6 +104,7 @@ private:
     bool FInPlace = false;   // Commit writes into the target itself
     std::string FPending;    // in place: the bytes that Commit writes
     bool FSaving = false;    // created and not committed yet
+    std::int64_t FWritten = 0;  // replacing: the bytes written so far
     std::string FTemporary;  // the replacement's name while it has one
     bool FUnnamed = false;   // the replacement has no name yet (made with O_TMPFILE)
     std::int64_t FOldSize = 0;
