@@ -3,6 +3,7 @@
 #include "FileStream.h"
 #include "SysUtils.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -26,8 +27,19 @@ std::string ReadText(TFileStream& Stream, const AnsiString& FileName)
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     }
-    Stream.Read(Bytes.data(), static_cast<int>(Size));
-    Bytes.resize(std::strlen(Bytes.c_str()));
+    // Read in parts, each looked through for a 0 byte while it is still in the processor's cache.
+    constexpr std::int64_t Part = 256 * 1024;
+    std::int64_t TextEnd = -1;
+    for (std::int64_t Start = 0; Start < Size; Start += Part) {
+        const auto Count = static_cast<int>(std::min(Part, Size - Start));
+        char* const Read = Bytes.data() + Start;
+        Stream.Read(Read, Count);
+        const void* Zero = TextEnd < 0 ? std::memchr(Read, '\0', static_cast<size_t>(Count)) : nullptr;
+        if (Zero)
+            TextEnd = static_cast<const char*>(Zero) - Bytes.data();
+    }
+    if (TextEnd >= 0)
+        Bytes.resize(static_cast<size_t>(TextEnd));
     return Bytes;
 }
 

@@ -1,5 +1,6 @@
 #include "CodePage.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -20,22 +21,6 @@ constexpr char32_t HighControlRange[32] = {
 constexpr char Unmappable = '?';
 constexpr char32_t Malformed = 0x110000;  // beyond Unicode, so that no byte stands for it
 constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
-
-// How many bytes from the start are ASCII, testing eight at a time: texts are mostly ASCII and
-// are converted whole on every keystroke.
-size_t AsciiRunLength(const unsigned char* Bytes, size_t Length)
-{
-    size_t Index = 0;
-    for (; Index + 8 <= Length; Index += 8) {
-        std::uint64_t Word;
-        std::memcpy(&Word, Bytes + Index, sizeof Word);
-        if (Word & HighBits)
-            break;
-    }
-    while (Index < Length && Bytes[Index] < 0x80)
-        ++Index;
-    return Index;
-}
 
 // Copies the ASCII bytes at the start of In to Out, which has room for Length bytes, and returns
 // how many there are. A German text has a letter beyond ASCII every few words, too often for a
@@ -145,6 +130,43 @@ size_t ConvertUtf8ToAnsi(const char* Bytes, size_t Length, char* Out, bool& Well
     }
 }
 
+// A byte's character in UTF-8.
+struct TUtf8Encoding {
+    unsigned char Length;
+    unsigned char Bytes[3];
+};
+
+std::array<TUtf8Encoding, 256> MakeUtf8Encodings()
+{
+    std::array<TUtf8Encoding, 256> Encodings{};
+    for (int Byte = 0; Byte < 256; ++Byte) {
+        std::string Encoded;
+        AppendUtf8(Encoded, AnsiCharToUnicode(static_cast<unsigned char>(Byte)));
+        TUtf8Encoding& Encoding = Encodings[static_cast<size_t>(Byte)];
+        Encoding.Length = static_cast<unsigned char>(Encoded.size());
+        std::memcpy(Encoding.Bytes, Encoded.data(), Encoded.size());
+    }
+    return Encodings;
+}
+
+const TUtf8Encoding& Utf8Encoding(unsigned char Byte)
+{
+    static const std::array<TUtf8Encoding, 256> Encodings = MakeUtf8Encodings();
+    return Encodings[Byte];
+}
+
+// Writes Encoding at Out + Offset and returns where the output goes on.
+char* PutUtf8(char* Out, const TUtf8Encoding& Encoding, size_t Offset)
+{
+    Out += Offset;
+    Out[0] = static_cast<char>(Encoding.Bytes[0]);
+    if (Encoding.Length > 1)
+        Out[1] = static_cast<char>(Encoding.Bytes[1]);
+    if (Encoding.Length > 2)
+        Out[2] = static_cast<char>(Encoding.Bytes[2]);
+    return Out + Encoding.Length;
+}
+
 // The sum of the sixteen one-byte tallies in a vector.
 size_t SumOfTallies(__m128i Tallies)
 {
@@ -171,19 +193,62 @@ int UnicodeToAnsiChar(char32_t Character)
     return -1;
 }
 
+size_t AnsiToUtf8Length(const char* Bytes, size_t Length)
+{
+    // Every byte from 0x80 up takes one byte more in UTF-8, tallied sixteen at a time as in
+    // Utf8CharacterCount; the rare bytes from 0x80 to 0x9F may take two more and are looked at
+    // one by one.
+    constexpr int MaxTallySteps = 255;
+    const __m128i ControlRangeMask = _mm_set1_epi8(static_cast<char>(0xE0));
+    const __m128i ControlRange = _mm_set1_epi8(static_cast<char>(0x80));
+    size_t Extra = 0;
+    size_t Index = 0;
+    while (Index + 16 <= Length) {
+        __m128i Tallies = _mm_setzero_si128();
+        for (int Step = 0; Step < MaxTallySteps && Index + 16 <= Length; ++Step, Index += 16) {
+            const __m128i Chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + Index));
+            Tallies = _mm_sub_epi8(Tallies, _mm_cmplt_epi8(Chunk, _mm_setzero_si128()));
+            auto InControlRange = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(Chunk, ControlRangeMask), ControlRange)));
+            for (; InControlRange; InControlRange &= InControlRange - 1) {
+                const auto Byte = static_cast<unsigned char>(Bytes[Index + static_cast<size_t>(__builtin_ctz(InControlRange))]);
+                Extra += Utf8Encoding(Byte).Length - 2;
+            }
+        }
+        Extra += SumOfTallies(Tallies);
+    }
+    for (; Index < Length; ++Index)
+        Extra += Utf8Encoding(static_cast<unsigned char>(Bytes[Index])).Length - 1;
+    return Length + Extra;
+}
+
+char* AnsiToUtf8(const char* Bytes, size_t Length, char* Out)
+{
+    size_t Index = 0;
+    // Sixteen bytes are stored at once, and the ASCII run at their start is kept. Each byte takes
+    // at least one byte in UTF-8, so the store never passes the end of the output.
+    while (Index + 16 <= Length) {
+        const __m128i Chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + Index));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), Chunk);
+        const auto High = static_cast<unsigned>(_mm_movemask_epi8(Chunk));
+        if (!High) {
+            Index += 16;
+            Out += 16;
+            continue;
+        }
+        const auto Ascii = static_cast<size_t>(__builtin_ctz(High));
+        Index += Ascii;
+        Out = PutUtf8(Out, Utf8Encoding(static_cast<unsigned char>(Bytes[Index++])), Ascii);
+    }
+    for (; Index < Length; ++Index)
+        Out = PutUtf8(Out, Utf8Encoding(static_cast<unsigned char>(Bytes[Index])), 0);
+    return Out;
+}
+
 std::string AnsiToUtf8(const char* Bytes, size_t Length)
 {
-    const auto* In = reinterpret_cast<const unsigned char*>(Bytes);
-    std::string Out;
-    Out.reserve(Length);
-    size_t Index = 0;
-    while (Index < Length) {
-        const size_t Run = AsciiRunLength(In + Index, Length - Index);
-        Out.append(Bytes + Index, Run);
-        Index += Run;
-        if (Index < Length)
-            AppendUtf8(Out, AnsiCharToUnicode(In[Index++]));
-    }
+    std::string Out(AnsiToUtf8Length(Bytes, Length), '\0');
+    AnsiToUtf8(Bytes, Length, Out.data());
     return Out;
 }
 

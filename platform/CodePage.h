@@ -16,6 +16,10 @@ int UnicodeToAnsiChar(char32_t Character);
 
 // ANSI bytes to UTF-8; every byte, 0 included, becomes one character.
 std::string AnsiToUtf8(const char* Bytes, size_t Length);
+// The same into Out, which has room for AnsiToUtf8Length bytes; returns the end of what it wrote.
+char* AnsiToUtf8(const char* Bytes, size_t Length, char* Out);
+// How many bytes the ANSI bytes take in UTF-8.
+size_t AnsiToUtf8Length(const char* Bytes, size_t Length);
 // UTF-8 to ANSI bytes. A character the code page can't hold, and each malformed part of the
 // input, becomes '?'.
 AnsiString Utf8ToAnsi(const char* Bytes, size_t Length);

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <utility>
@@ -81,33 +82,6 @@ bool SameText(const char* Ansi, size_t AnsiLength, const char* Utf8, size_t Utf8
 // A line longer than this makes painting and a blinking caret costly.
 constexpr size_t LongLine = 64 * 1024;
 
-size_t Utf8Length(const char* Ansi, size_t Length)
-{
-    const auto& HighBytes = HighBytesInUtf8();
-    const auto ExtraBytes = [&](unsigned char Byte) { return HighBytes[Byte - 0x80].size() - 1; };
-    size_t Total = Length;
-    size_t In = 0;
-    // Sixteen bytes at a time: from 0xA0 up every byte takes two bytes in UTF-8 (Latin-1); only
-    // the rare ones from 0x80 to 0x9F need the table.
-    for (; In + 16 <= Length; In += 16) {
-        const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Ansi + In));
-        const unsigned High = static_cast<unsigned>(_mm_movemask_epi8(Bytes));
-        if (!High)
-            continue;
-        const __m128i Top3 = _mm_and_si128(Bytes, _mm_set1_epi8(static_cast<char>(0xE0)));
-        unsigned Low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Top3, _mm_set1_epi8(static_cast<char>(0x80)))));
-        Total += static_cast<size_t>(__builtin_popcount(High & ~Low));
-        for (; Low; Low &= Low - 1)
-            Total += ExtraBytes(static_cast<unsigned char>(Ansi[In + static_cast<size_t>(__builtin_ctz(Low))]));
-    }
-    for (; In < Length; ++In) {
-        const auto Byte = static_cast<unsigned char>(Ansi[In]);
-        if (Byte >= 0x80)
-            Total += ExtraBytes(Byte);
-    }
-    return Total;
-}
-
 // Whether ANSI text has a line longer than Limit bytes in UTF-8. Lines end at LF, CR or both;
 // memchr finds the far more common LF fast, and a character takes at most three bytes in UTF-8,
 // so only a stretch without LF of more than a third of the limit needs a closer look.
@@ -119,13 +93,80 @@ bool HasLineLongerThan(const char* Ansi, size_t Length, size_t Limit)
         for (size_t Part = Line; 3 * (End - Line) > Limit && Part < End;) {
             const auto* Return = static_cast<const char*>(std::memchr(Ansi + Part, '\r', End - Part));
             const size_t PartEnd = Return ? static_cast<size_t>(Return - Ansi) : End;
-            if (Utf8Length(Ansi + Part, PartEnd - Part) > Limit)
+            if (AnsiToUtf8Length(Ansi + Part, PartEnd - Part) > Limit)
                 return true;
             Part = PartEnd + 1;
         }
         Line = End + 1;
     }
     return false;
+}
+
+// What the control takes of a text: its bytes up to the first 0 byte, their size in UTF-8, and
+// whether a line may be longer than LongLine in UTF-8.
+struct TTextShape {
+    size_t Length = 0;
+    size_t Utf8Length = 0;
+    bool MayHaveLongLine = false;
+};
+
+// Whether any of the bytes at Bytes is one of those in Wanted.
+bool HasAnyOf(const __m128i (&Bytes)[4], std::initializer_list<char> Wanted)
+{
+    __m128i Found = _mm_setzero_si128();
+    for (const char Byte : Wanted) {
+        const __m128i Each = _mm_set1_epi8(Byte);
+        for (const __m128i& Part : Bytes)
+            Found = _mm_or_si128(Found, _mm_cmpeq_epi8(Part, Each));
+    }
+    return _mm_movemask_epi8(Found) != 0;
+}
+
+// Looks for the 0 byte from Start to End, and returns where it is or End, and for stretches of
+// 64 bytes without a line break in a row. A stretch counts from the start of the last 64 bytes
+// that had a break, LastBreak, so that it is never shorter than the line it lies in, less the few
+// bytes of that line before it.
+size_t ScanForZeroAndLongLines(const char* Ansi, size_t Start, size_t End, size_t& LastBreak, bool& MayHaveLongLine)
+{
+    constexpr size_t Step = 64;
+    constexpr size_t LongStretch = LongLine / 3 - Step;  // a character takes at most three bytes in UTF-8
+    size_t In = Start;
+    for (; In + Step <= End; In += Step) {
+        __m128i Bytes[4];
+        for (size_t Part = 0; Part < 4; ++Part)
+            Bytes[Part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Ansi + In + 16 * Part));
+        if (HasAnyOf(Bytes, {'\0'}))
+            break;
+        if (HasAnyOf(Bytes, {'\n', '\r'}))
+            LastBreak = In;
+        else if (In + Step - LastBreak > LongStretch)
+            MayHaveLongLine = true;
+    }
+    for (; In < End && Ansi[In] != '\0'; ++In) {
+        if (Ansi[In] == '\n' || Ansi[In] == '\r')
+            LastBreak = In;
+        else if (In + 1 - LastBreak > LongStretch)
+            MayHaveLongLine = true;
+    }
+    return In;
+}
+
+// A large text is read from memory once: each part is scanned and then, while it is still in the
+// processor's cache, measured in UTF-8.
+TTextShape ShapeOf(const char* Ansi, size_t Length)
+{
+    constexpr size_t Part = 64 * 1024;
+    TTextShape Shape;
+    size_t LastBreak = 0;
+    for (size_t Start = 0; Start < Length; Start += Part) {
+        const size_t End = std::min(Start + Part, Length);
+        const size_t Stop = ScanForZeroAndLongLines(Ansi, Start, End, LastBreak, Shape.MayHaveLongLine);
+        Shape.Utf8Length += AnsiToUtf8Length(Ansi + Start, Stop - Start);
+        Shape.Length = Stop;
+        if (Stop < End)
+            break;
+    }
+    return Shape;
 }
 
 AnsiString TooLargeText(size_t Needed, size_t Capacity)
@@ -208,7 +249,7 @@ public:
     bool Holds(const char* Ansi, size_t Length) const;
     // Replaces the text without raising the change event; a text beyond the capacity raises an
     // Exception first.
-    void Assign(const AnsiString& Value, size_t Length);
+    void Assign(const AnsiString& Value, TTextShape Shape);
     size_t Capacity() const { return FCapacity; }
     void SetCapacity(size_t Utf8Bytes) { FCapacity = std::min(Utf8Bytes, TMemo::MaxCapacity); }
     void ShowBothScrollBars();
@@ -460,22 +501,24 @@ bool TMemoEditor::Holds(const char* Ansi, size_t Length) const
 // large text never exists in UTF-8 twice.
 void TMemoEditor::PutText(const char* Ansi, size_t Length, size_t Utf8Length)
 {
-    constexpr size_t Piece = 1024 * 1024;
+    constexpr size_t Piece = 256 * 1024;
     // Room for typing: the editor grows its buffer, holding the old one and a copy at once, when
     // an insertion would fill it, and a text sized to the byte would grow at the second key.
     constexpr size_t Room = 1024 * 1024;
     SendScintilla(SCI_SETTEXT, "");
     SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(std::min(Utf8Length + Room, TMemo::MaxCapacity + 1)));
+    std::string Utf8(3 * Piece, '\0');  // a character takes at most three bytes
     for (size_t Start = 0; Start < Length; Start += Piece) {
-        const std::string Utf8 = AnsiToUtf8(Ansi + Start, std::min(Piece, Length - Start));
-        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(Utf8.size()), Utf8.data());
+        const char* End = AnsiToUtf8(Ansi + Start, std::min(Piece, Length - Start), Utf8.data());
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(End - Utf8.data()), Utf8.data());
     }
 }
 
-void TMemoEditor::Assign(const AnsiString& Value, size_t Length)
+void TMemoEditor::Assign(const AnsiString& Value, TTextShape Shape)
 {
     const char* const Ansi = Value.c_str();
-    const size_t Needed = Utf8Length(Ansi, Length);
+    const size_t Length = Shape.Length;
+    const size_t Needed = Shape.Utf8Length;
     if (Needed > FCapacity)
         throw Exception(TooLargeText(Needed, FCapacity));
     FText.Forget();  // lets the text it held go before the new one is built
@@ -483,7 +526,7 @@ void TMemoEditor::Assign(const AnsiString& Value, size_t Length)
     // whole text into each of them.
     const long EventMask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, 0L);
-    const bool HasLongLine = HasLineLongerThan(Ansi, Length, LongLine);
+    const bool HasLongLine = Shape.MayHaveLongLine && HasLineLongerThan(Ansi, Length, LongLine);
     UseDocument(HasLongLine);
     // As a standard edit control does, a new text leaves nothing to undo; not recording the
     // replaced text also saves a copy of a large one.
@@ -701,10 +744,10 @@ void TMemo::SetText(const AnsiString& Value)
 {
     if (FEditor->HoldsKnownText(Value))
         return;
-    const size_t Length = std::strlen(Value.c_str());
-    if (FEditor->Holds(Value.c_str(), Length))
+    const TTextShape Shape = ShapeOf(Value.c_str(), static_cast<size_t>(Value.Length()));
+    if (FEditor->Holds(Value.c_str(), Shape.Length))
         return;
-    FEditor->Assign(Value, Length);
+    FEditor->Assign(Value, Shape);
     DispatchEvent(OnChange, this);
 }
 

@@ -685,14 +685,27 @@ TEST_F(MemoTest, KeepsStyleBytesOnlyForTextsWithAVeryLongLine)
         {"a long line between CR", Short + "\r" + Long + "\r" + Short, true},
         {"back to short lines", Short, false},
         {"a long line of two-byte characters", std::string(35000, '\xe4'), true},
+        {"65,535 bytes of three-byte characters", Short + "\n" + std::string(21845, '\x80'), false},
+        {"65,538 bytes of three-byte characters", Short + "\n" + std::string(21846, '\x80'), true},
+    };
+    const auto HasStyles = [this] {
+        return !(Send(QsciScintillaBase::SCI_GETDOCUMENTOPTIONS) & QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE);
     };
     for (const auto& Case : Cases) {
         Memo->Text = AnsiOf(Case.Text);
-        const bool Styles = !(Send(QsciScintillaBase::SCI_GETDOCUMENTOPTIONS) &
-                              QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE);
-        EXPECT_EQ(Styles, Case.Styles) << Case.Name;
+        EXPECT_EQ(HasStyles(), Case.Styles) << Case.Name;
         EXPECT_EQ(BytesOf(Memo->Text), Case.Text) << Case.Name;
     }
+    // The line is found wherever it starts and ends, and the control takes nothing after a 0 byte.
+    for (size_t Before = 0; Before <= 65; ++Before) {
+        const std::string Text = std::string(Before, 'b') + "\r\n" + std::string(21846, '\x80') + "\r\nc";
+        Memo->Text = AnsiOf(Text);
+        EXPECT_TRUE(HasStyles()) << Before << " bytes before";
+        Memo->Text = AnsiOf(Short);
+    }
+    Memo->Text = AnsiOf(Short + std::string(1, '\0') + Long);
+    EXPECT_FALSE(HasStyles()) << "a long line after a 0 byte";
+    EXPECT_EQ(BytesOf(Memo->Text), Short);
 }
 
 // A long line is laid out from the remembered widths of its words only if the styles take turns

@@ -159,8 +159,34 @@ TEST(CodePage, LongMixedTextsMatchACharacterByCharacterConversion)
             Utf8AsAnsi += OtherByte < 0 ? '?' : static_cast<char>(OtherByte);
         }
         ASSERT_EQ(ToUtf8(Ansi), AnsiAsUtf8) << "round " << Round;
+        ASSERT_EQ(AnsiToUtf8Length(Ansi.data(), Ansi.size()), AnsiAsUtf8.size()) << "round " << Round;
         ASSERT_EQ(ToAnsi(AnsiAsUtf8), AnsiOf(Ansi)) << "round " << Round;
         ASSERT_EQ(ToAnsi(Utf8), AnsiOf(Utf8AsAnsi)) << "round " << Round;
+    }
+}
+
+// Converting into a buffer of exactly the size needed writes nothing past its end, whatever the
+// mix of bytes and the length, and the size counts every byte, in texts long enough for the
+// counts to go through all their steps.
+TEST(CodePage, ConvertsIntoABufferOfExactlyItsSize)
+{
+    const std::string Mixes[] = {"a", "\xE4", "\x80", "\x81", "ab\x84\x93xyz\xFC"};
+    for (const std::string& Mix : Mixes) {
+        for (const size_t Length : {0, 1, 15, 16, 17, 31, 33, 4079, 4080, 4081, 70000}) {
+            std::string Ansi;
+            while (Ansi.size() < Length)
+                Ansi += Mix;
+            Ansi.resize(Length);
+            std::string Expected;
+            for (unsigned char Byte : Ansi)
+                Expected += Utf8Of(AnsiCharToUnicode(Byte));
+            ASSERT_EQ(AnsiToUtf8Length(Ansi.data(), Ansi.size()), Expected.size()) << Length << " of " << Mix;
+            const std::string Guard(32, '#');
+            std::string Buffer = std::string(Expected.size(), '\0') + Guard;
+            const char* End = AnsiToUtf8(Ansi.data(), Ansi.size(), Buffer.data());
+            EXPECT_EQ(End, Buffer.data() + Expected.size()) << Length << " of " << Mix;
+            EXPECT_EQ(Buffer, Expected + Guard) << Length << " of " << Mix;
+        }
     }
 }
 

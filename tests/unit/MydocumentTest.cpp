@@ -123,6 +123,11 @@ TEST_F(MydocumentTest, LoadingGivesTheFilesBytesUpToTheFirstNul)
         {"one\rtwo\r\nthree", "one\rtwo\r\nthree"},
         {"\xEF\xBB\xBFtext", "\xEF\xBB\xBFtext"},
         {AllBytesFrom1To255(), AllBytesFrom1To255()},
+        // 0 bytes far into a large file, at and around where it is read in parts
+        {std::string(262143, 'a') + std::string(1, '\0') + "b", std::string(262143, 'a')},
+        {std::string(262144, 'a') + std::string(1, '\0') + "b", std::string(262144, 'a')},
+        {std::string(600000, 'a') + std::string(1, '\0') + std::string(300000, 'b') + std::string(1, '\0'),
+         std::string(600000, 'a')},
     };
     for (const auto& [File, Text] : Cases) {
         WriteFile(Folder.Path("a.txt"), File);
