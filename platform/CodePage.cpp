@@ -41,20 +41,6 @@ size_t CopyAscii(const unsigned char* In, size_t Length, char* Out)
     return Index;
 }
 
-void AppendUtf8(std::string& Out, char32_t Character)
-{
-    if (Character < 0x80) {
-        Out += static_cast<char>(Character);
-    } else if (Character < 0x800) {
-        Out += static_cast<char>(0xC0 | (Character >> 6));
-        Out += static_cast<char>(0x80 | (Character & 0x3F));
-    } else {
-        Out += static_cast<char>(0xE0 | (Character >> 12));
-        Out += static_cast<char>(0x80 | ((Character >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (Character & 0x3F));
-    }
-}
-
 bool IsContinuation(unsigned char Byte)
 {
     return (Byte & 0xC0) == 0x80;
@@ -136,23 +122,31 @@ struct TUtf8Encoding {
     unsigned char Bytes[3];
 };
 
-std::array<TUtf8Encoding, 256> MakeUtf8Encodings()
+constexpr std::array<TUtf8Encoding, 256> MakeUtf8Encodings()
 {
     std::array<TUtf8Encoding, 256> Encodings{};
     for (int Byte = 0; Byte < 256; ++Byte) {
-        std::string Encoded;
-        AppendUtf8(Encoded, AnsiCharToUnicode(static_cast<unsigned char>(Byte)));
+        const char32_t Character = Byte >= 0x80 && Byte <= 0x9F ? HighControlRange[Byte - 0x80] : static_cast<char32_t>(Byte);
         TUtf8Encoding& Encoding = Encodings[static_cast<size_t>(Byte)];
-        Encoding.Length = static_cast<unsigned char>(Encoded.size());
-        std::memcpy(Encoding.Bytes, Encoded.data(), Encoded.size());
+        if (Character < 0x80) {
+            Encoding = {1, {static_cast<unsigned char>(Character), 0, 0}};
+        } else if (Character < 0x800) {
+            Encoding = {2, {static_cast<unsigned char>(0xC0 | (Character >> 6)), static_cast<unsigned char>(0x80 | (Character & 0x3F)), 0}};
+        } else {
+            Encoding = {3,
+                        {static_cast<unsigned char>(0xE0 | (Character >> 12)),
+                         static_cast<unsigned char>(0x80 | ((Character >> 6) & 0x3F)),
+                         static_cast<unsigned char>(0x80 | (Character & 0x3F))}};
+        }
     }
     return Encodings;
 }
 
+constexpr std::array<TUtf8Encoding, 256> Utf8Encodings = MakeUtf8Encodings();
+
 const TUtf8Encoding& Utf8Encoding(unsigned char Byte)
 {
-    static const std::array<TUtf8Encoding, 256> Encodings = MakeUtf8Encodings();
-    return Encodings[Byte];
+    return Utf8Encodings[Byte];
 }
 
 // Writes Encoding at Out + Offset and returns where the output goes on.
