@@ -81,6 +81,9 @@ bool SameText(const char* Ansi, size_t AnsiLength, const char* Utf8, size_t Utf8
 
 // A line longer than this makes painting and a blinking caret costly.
 constexpr size_t LongLine = 64 * 1024;
+// A text up to this size in UTF-8 keeps a style byte for each of its bytes, so that a line made
+// long by editing gets its styles too; the memory they take stays small.
+constexpr size_t StyledTextLimit = 16 * 1024 * 1024;
 
 // Whether ANSI text has a line longer than Limit bytes in UTF-8. Lines end at LF, CR or both;
 // memchr finds the far more common LF fast, and a character takes at most three bytes in UTF-8,
@@ -168,6 +171,43 @@ TTextShape ShapeOf(const char* Ansi, size_t Length)
     }
     return Shape;
 }
+
+// The styles that take turns over a text (see TMemoEditor::StyleWords), worked out byte by byte
+// in UTF-8. Words end at spaces and tabs. A word longer than LongWord bytes is cut after them into
+// pieces of PieceCharacters characters, few enough different ones to be remembered.
+class TWordStyles {
+public:
+    static constexpr size_t LongWord = 32;
+    static constexpr size_t PieceCharacters = 2;
+
+    // Goes on after a byte of style Style that ends WordLength bytes of a word.
+    TWordStyles(char Style, size_t WordLength) : FStyle(Style), FWordLength(WordLength) {}
+
+    char Next(char Byte)
+    {
+        if (Byte == ' ' || Byte == '\t') {
+            FWordLength = 0;
+        } else if (FWordLength++ == 0) {
+            Turn();
+        } else if (FWordLength > LongWord && (static_cast<unsigned char>(Byte) & 0xC0) != 0x80) {
+            if (FPieceLength == 0)
+                Turn();
+            FPieceLength = (FPieceLength + 1) % PieceCharacters;
+        }
+        return FStyle;
+    }
+
+private:
+    void Turn()
+    {
+        FStyle ^= 1;
+        FPieceLength = 0;
+    }
+
+    char FStyle;
+    size_t FWordLength;
+    size_t FPieceLength = 0;
+};
 
 AnsiString TooLargeText(size_t Needed, size_t Capacity)
 {
@@ -302,7 +342,9 @@ private:
     void BlinkOnlyOnShortLines();
     void UseDocument(bool WithStyles);
     void UseNewDocument(bool WithStyles);
-    void StyleByWords(const char* Utf8, size_t Length);
+    bool HasStyles() const;
+    void StyleWords(size_t From, size_t To);
+    void StyleInsertedText(size_t End);
     void PutText(const char* Ansi, size_t Length, size_t Utf8Length);
 
     TMemo* FMemo;
@@ -311,12 +353,13 @@ private:
     bool FEdited = false;
     bool FRefused = false;  // an insertion was refused since the last report
     bool FCaretSteady = false;
+    size_t FInsertedSinceStyled = 0;  // bytes inserted since the styles were last brought up to date
     size_t FCapacity = TMemo::MaxCapacity;
 };
 
 TMemoEditor::TMemoEditor(TMemo* Memo) : FMemo(Memo)
 {
-    UseDocument(false);
+    UseNewDocument(true);
     // The editor sets a font of its own; the memo takes its form's.
     QWidget::setFont(QFont());
     SendScintilla(SCI_SETMARGINS, 0L);
@@ -336,9 +379,9 @@ TMemoEditor::TMemoEditor(TMemo* Memo) : FMemo(Memo)
     NoticeChanges(false);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { BlinkOnlyOnShortLines(); });
     // The editor asks for styling up to the end of what it paints, and until it has it lays the
-    // lines out anew on every paint. Nothing is styled after the text is assigned.
+    // lines out anew on every paint.
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this,
-            [this](int End) { SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(End), 0L); });
+            [this](int End) { DispatchCall([&] { StyleInsertedText(static_cast<size_t>(End)); }); });
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int Position, int Type, const char*, int Length, int, int, int, int, int, int) {
                 DispatchCall([&] { Modified(Type, Position, Length); });
@@ -365,12 +408,11 @@ void TMemoEditor::KeepEditControlCommands()
 }
 
 // A document without a style byte for every byte of text, which would double the memory a large
-// text takes, unless the text has a line so long that laying it out and painting it need styles (see
-// StyleByWords). The code page and the line ends belong to the document.
+// text takes, unless the text is small or has a line so long that laying it out and painting it
+// need styles (see StyleWords). The code page and the line ends belong to the document.
 void TMemoEditor::UseDocument(bool WithStyles)
 {
-    const bool HasStyles = !(SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE);
-    if (HasStyles != WithStyles)
+    if (HasStyles() != WithStyles)
         UseNewDocument(WithStyles);
 }
 
@@ -385,43 +427,61 @@ void TMemoEditor::UseNewDocument(bool WithStyles)
     SendScintilla(SCI_SETLEXER, SCLEX_CONTAINER);
 }
 
+bool TMemoEditor::HasStyles() const
+{
+    return !(SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE);
+}
+
 // Everything looks alike (all styles are the default one), but the editor cuts a line into pieces
 // where the style changes: it measures each piece on its own and keeps the widths of short pieces
 // (words come again and again), and to paint any part of a line it walks back to the start of its
-// piece and forward from there character by character. Styles taking turns word by word make the
-// pieces words, so that a long line is laid out mostly from remembered widths and painted without
-// a walk over the whole of it. A piece without a space ends after StyleRun bytes, where a
-// character starts. The style bytes move along with the text on every edit, and inserted text
-// takes style 0.
-void TMemoEditor::StyleByWords(const char* Utf8, size_t Length)
+// piece and forward from there character by character. Styles taking turns word by word (see
+// TWordStyles) make the pieces words, so that a long line is laid out mostly from remembered widths
+// and painted without a walk over the whole of it. The style bytes move along with the text on
+// every edit; inserted text is styled when the editor first needs it.
+void TMemoEditor::StyleWords(size_t From, size_t To)
 {
-    constexpr size_t StyleRun = 4096;
-    constexpr size_t Chunk = 1024 * StyleRun;
-    std::string Styles;
-    char Style = 0;
-    size_t RunLength = 0;
-    SendScintilla(SCI_STARTSTYLING, 0UL, 0L);
-    for (size_t Start = 0; Start < Length; Start += Chunk) {
-        const size_t End = std::min(Start + Chunk, Length);
-        Styles.resize(End - Start);
-        for (size_t Position = Start; Position < End; ++Position) {
-            const char Byte = Utf8[Position];
-            const bool WordStart = Position > 0 && Byte != ' ' && Utf8[Position - 1] == ' ';
-            const bool CharacterStart = (static_cast<unsigned char>(Byte) & 0xC0) != 0x80;
-            if (WordStart || (RunLength >= StyleRun && CharacterStart)) {
-                Style ^= 1;
-                RunLength = 0;
-            }
-            Styles[Position - Start] = Style;
-            ++RunLength;
-        }
-        SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(End - Start), Styles.data());
+    constexpr size_t Chunk = 4 * 1024 * 1024;
+    // The word the range starts in, and the style it has so far.
+    size_t WordLength = 0;
+    while (WordLength < From && WordLength <= TWordStyles::LongWord) {
+        const long Byte = SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(From - WordLength - 1));
+        if (Byte == ' ' || Byte == '\t')
+            break;
+        ++WordLength;
+    }
+    const auto Style = From > 0 ? static_cast<char>(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(From - 1))) : 0;
+    TWordStyles Styles(Style, WordLength);
+    std::string Chunked;
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(From), 0L);
+    for (size_t Start = From; Start < To; Start += Chunk) {
+        const size_t Length = std::min(Chunk, To - Start);
+        const auto* Utf8 = reinterpret_cast<const char*>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(Start), static_cast<long>(Length)));
+        Chunked.resize(Length);
+        for (size_t Index = 0; Index < Length; ++Index)
+            Chunked[Index] = Styles.Next(Utf8[Index]);
+        SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(Length), Chunked.data());
     }
 }
 
-// Each blink repaints the caret's line. A line that grew long by editing has no styles taking turns
-// (see StyleByWords), and to paint any part of it the editor goes over all of it: a blinking caret
-// would keep a processor busy. On every long line the caret stays still.
+// Text inserted since the last request lies after the point the editor has styled up to, at most
+// as many bytes on as were inserted; what lies beyond End waits for the next request. Inserted
+// elsewhere, text keeps style 0, which costs only speed.
+void TMemoEditor::StyleInsertedText(size_t End)
+{
+    const auto From = static_cast<size_t>(SendScintilla(SCI_GETENDSTYLED));
+    if (FInsertedSinceStyled > 0 && From < End && HasStyles()) {
+        const size_t To = std::min(End, From + FInsertedSinceStyled);
+        StyleWords(From, To);
+        FInsertedSinceStyled = To == End ? FInsertedSinceStyled - (To - From) : 0;
+    }
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(End), 0L);
+}
+
+// Each blink repaints the caret's line. A line that grew long by editing a large text has no styles
+// taking turns (see StyleWords), and to paint any part of it the editor goes over all of it: a
+// blinking caret would keep a processor busy. On every long line the caret stays still.
 void TMemoEditor::BlinkOnlyOnShortLines()
 {
     const long CaretLine = SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS));
@@ -527,19 +587,19 @@ void TMemoEditor::Assign(const AnsiString& Value, TTextShape Shape)
     const long EventMask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, 0L);
     const bool HasLongLine = Shape.MayHaveLongLine && HasLineLongerThan(Ansi, Length, LongLine);
-    UseDocument(HasLongLine);
+    UseDocument(HasLongLine || Needed <= StyledTextLimit);
     // As a standard edit control does, a new text leaves nothing to undo; not recording the
     // replaced text also saves a copy of a large one.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     try {
         PutText(Ansi, Length, Needed);
         if (HasLongLine)  // before the first layout, which new styles would make void
-            StyleByWords(static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER)), Needed);
+            StyleWords(0, Needed);
     } catch (...) {
         // Out of memory half-way, the editor stays inside its change and would refuse every later
         // one. An empty document takes its place and frees what the failed text took, so that the
         // text the caller puts back goes in.
-        UseNewDocument(false);
+        UseNewDocument(true);
         SendScintilla(SCI_SETUNDOCOLLECTION, 1);
         SendScintilla(SCI_SETMODEVENTMASK, EventMask);
         throw;
@@ -547,6 +607,7 @@ void TMemoEditor::Assign(const AnsiString& Value, TTextShape Shape)
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_SETMODEVENTMASK, EventMask);
+    FInsertedSinceStyled = 0;
     SendScintilla(SCI_GOTOPOS, 0L);
     if (Length == static_cast<size_t>(Value.Length()))
         FText.Assign(Value);
@@ -572,6 +633,8 @@ void TMemoEditor::Modified(int Type, int Position, int Length)
     if ((Type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) && Length > 0) {
         FEdited = true;
         const bool Insertion = Type & SC_MOD_BEFOREINSERT;
+        if (Insertion)
+            FInsertedSinceStyled += static_cast<size_t>(Length);
         FText.BeforeEdit(Pieces(), static_cast<size_t>(Position), Insertion ? 0 : static_cast<size_t>(Length),
                          Insertion ? static_cast<size_t>(Length) : 0);
     }

@@ -666,10 +666,14 @@ TEST_F(MemoTest, MovesScrollsAndEditsOnAVeryLongLine)
     EXPECT_EQ(Editor()->text(), ToQString(Memo->Text)) << "shown as held";
 }
 
-// Style bytes double the memory a text takes in the control; only a line longer than 64 KiB, where
-// painting needs them, makes the control keep them.
-TEST_F(MemoTest, KeepsStyleBytesOnlyForTextsWithAVeryLongLine)
+// Style bytes double the memory a text takes in the control: a text over 16 MiB keeps them only
+// when it has a line longer than 64 KiB, where painting needs them; a smaller one always, so that
+// a line made long by editing gets them too.
+TEST_F(MemoTest, KeepsStyleBytesForSmallTextsAndForLargeTextsWithAVeryLongLine)
 {
+    std::string Large;
+    while (Large.size() <= 16 * 1024 * 1024)
+        Large += "Eine Zeile\r\n";
     const std::string Long(70000, 'a');
     const std::string Short(60000, 'b');
     const struct {
@@ -677,16 +681,18 @@ TEST_F(MemoTest, KeepsStyleBytesOnlyForTextsWithAVeryLongLine)
         std::string Text;
         bool Styles;
     } Cases[] = {
-        {"one long line", Long, true},
-        {"short lines ended by CR LF", Short + "\r\n" + Short + "\r\n" + Short, false},
-        {"short lines ended by CR alone", Short + "\r" + Short + "\r" + Short, false},
-        {"short lines ended by LF alone", Short + "\n" + Short, false},
-        {"a long line last", Short + "\r\n" + Long, true},
-        {"a long line between CR", Short + "\r" + Long + "\r" + Short, true},
-        {"back to short lines", Short, false},
-        {"a long line of two-byte characters", std::string(35000, '\xe4'), true},
-        {"65,535 bytes of three-byte characters", Short + "\n" + std::string(21845, '\x80'), false},
-        {"65,538 bytes of three-byte characters", Short + "\n" + std::string(21846, '\x80'), true},
+        {"a small text", Short, true},
+        {"one long line", Large + Long, true},
+        {"short lines ended by CR LF", Large + Short + "\r\n" + Short + "\r\n" + Short, false},
+        {"short lines ended by CR alone", Large + Short + "\r" + Short + "\r" + Short, false},
+        {"short lines ended by LF alone", Large + Short + "\n" + Short, false},
+        {"a long line last", Large + Short + "\r\n" + Long, true},
+        {"a long line between CR", Large + Short + "\r" + Long + "\r" + Short, true},
+        {"back to short lines", Large, false},
+        {"a long line of two-byte characters", Large + std::string(35000, '\xe4'), true},
+        {"65,535 bytes of three-byte characters", Large + std::string(21845, '\x80'), false},
+        {"65,538 bytes of three-byte characters", Large + std::string(21846, '\x80'), true},
+        {"a long line after a 0 byte", Large + std::string(1, '\0') + Long, false},
     };
     const auto HasStyles = [this] {
         return !(Send(QsciScintillaBase::SCI_GETDOCUMENTOPTIONS) & QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE);
@@ -694,23 +700,18 @@ TEST_F(MemoTest, KeepsStyleBytesOnlyForTextsWithAVeryLongLine)
     for (const auto& Case : Cases) {
         Memo->Text = AnsiOf(Case.Text);
         EXPECT_EQ(HasStyles(), Case.Styles) << Case.Name;
-        EXPECT_EQ(BytesOf(Memo->Text), Case.Text) << Case.Name;
+        EXPECT_EQ(BytesOf(Memo->Text), Case.Text.substr(0, Case.Text.find('\0'))) << Case.Name;
     }
-    // The line is found wherever it starts and ends, and the control takes nothing after a 0 byte.
-    for (size_t Before = 0; Before <= 65; ++Before) {
-        const std::string Text = std::string(Before, 'b') + "\r\n" + std::string(21846, '\x80') + "\r\nc";
-        Memo->Text = AnsiOf(Text);
+    // The line is found wherever it starts and ends.
+    for (const size_t Before : {0, 1, 15, 16, 17, 47, 63, 64, 65}) {
+        Memo->Text = AnsiOf(Large + std::string(Before, 'b') + "\r\n" + std::string(21846, '\x80') + "\r\nc");
         EXPECT_TRUE(HasStyles()) << Before << " bytes before";
-        Memo->Text = AnsiOf(Short);
     }
-    Memo->Text = AnsiOf(Short + std::string(1, '\0') + Long);
-    EXPECT_FALSE(HasStyles()) << "a long line after a 0 byte";
-    EXPECT_EQ(BytesOf(Memo->Text), Short);
 }
 
 // A long line is laid out from the remembered widths of its words only if the styles take turns
-// word by word, also where the text goes to the control in chunks of 4 MiB, and a stretch without
-// a space is cut into pieces of at most 4 KiB at character starts.
+// word by word, also where the text goes to the control in chunks of 4 MiB; a stretch without a
+// space is cut, after its first 32 bytes, into pieces of two characters.
 TEST_F(MemoTest, StylesOfALongLineTakeTurnsWordByWord)
 {
     constexpr long ChunkEnd = 4L * 1024 * 1024;
@@ -727,21 +728,40 @@ TEST_F(MemoTest, StylesOfALongLineTakeTurnsWordByWord)
         const bool WordStart = Line[Position] != ' ' && Line[Position - 1] == ' ';
         EXPECT_EQ(StyleAt(Position) != StyleAt(Position - 1), WordStart) << "at " << Position;
     }
-    long Changes = 0;
-    long Stretch = 1;
+    EXPECT_NE(StyleAt(Umlauts), StyleAt(Umlauts - 1)) << "the stretch starts a word";
     for (long Position = Umlauts + 1; Position < Umlauts + 10000; ++Position) {
-        if (StyleAt(Position) == StyleAt(Position - 1)) {
-            ++Stretch;
-            continue;
-        }
-        EXPECT_EQ((Position - Umlauts) % 2, 0) << "a change inside a character at " << Position;
-        EXPECT_LE(Stretch, 4096);
-        ++Changes;
-        Stretch = 1;
+        const bool PieceStart = Position - Umlauts >= 32 && (Position - Umlauts) % 4 == 0;
+        EXPECT_EQ(StyleAt(Position) != StyleAt(Position - 1), PieceStart) << "at " << Position - Umlauts;
     }
-    EXPECT_GE(Changes, 2);
     EXPECT_NE(StyleAt(Umlauts + 10001), StyleAt(Umlauts + 10000)) << "the word after the stretch";
     EXPECT_EQ(BytesOf(Memo->Text), Line);
+}
+
+// Text put into a line by an edit gets its styles when it is first painted, so that a line made
+// long by a paste is laid out from the widths of its words too; the styles go on from the text
+// before it, and the text itself stays as it was.
+TEST_F(MemoTest, PastedTextGetsStylesTakingTurnsWhenPainted)
+{
+    std::string Pasted;
+    while (Pasted.size() < 200000)
+        Pasted += "Wort Dampfer a ";
+    Pasted += std::string(40, 'x');
+    Start("Anfang Ende", 7, 7);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WindowOf(Form)));
+    QApplication::clipboard()->setText(ToQString(AnsiOf(Pasted)));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    Editor()->viewport()->repaint();
+    const auto StyleAt = [this](long Position) { return Send(QsciScintillaBase::SCI_GETSTYLEAT, Position); };
+
+    const std::string Text = "Anfang " + Pasted + "Ende";
+    ASSERT_EQ(BytesOf(Memo->Text), Text);
+    for (long Position = 8; Position < 7 + static_cast<long>(Pasted.size()); ++Position) {
+        const bool WordStart = Text[Position] != ' ' && Text[Position - 1] == ' ';
+        const bool PieceStart = Position >= 7 + static_cast<long>(Pasted.size()) - 40 + 32 &&
+                                (Position - 7 - static_cast<long>(Pasted.size()) + 40 - 32) % 2 == 0;
+        ASSERT_EQ(StyleAt(Position) != StyleAt(Position - 1), WordStart || PieceStart) << "at " << Position;
+    }
+    EXPECT_NE(StyleAt(7), StyleAt(6)) << "the first pasted word";
 }
 
 // The capacity itself, with texts of about 2 GiB: needs some 7 GiB of memory and half a minute,
