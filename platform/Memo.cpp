@@ -84,6 +84,8 @@ constexpr size_t LongLine = 64 * 1024;
 // A text up to this size in UTF-8 keeps a style byte for each of its bytes, so that a line made
 // long by editing gets its styles too; the memory they take stays small.
 constexpr size_t StyledTextLimit = 16 * 1024 * 1024;
+// An insertion of this many bytes or more gets its styles as it goes in.
+constexpr int StyledInsertion = 64;
 
 // Whether ANSI text has a line longer than Limit bytes in UTF-8. Lines end at LF, CR or both;
 // memchr finds the far more common LF fast, and a character takes at most three bytes in UTF-8,
@@ -344,7 +346,6 @@ private:
     void UseNewDocument(bool WithStyles);
     bool HasStyles() const;
     void StyleWords(size_t From, size_t To);
-    void StyleInsertedText(size_t End);
     void PutText(const char* Ansi, size_t Length, size_t Utf8Length);
 
     TMemo* FMemo;
@@ -353,7 +354,7 @@ private:
     bool FEdited = false;
     bool FRefused = false;  // an insertion was refused since the last report
     bool FCaretSteady = false;
-    size_t FInsertedSinceStyled = 0;  // bytes inserted since the styles were last brought up to date
+    bool FStylingInsertion = false;  // styles the insertion under way once it is in
     size_t FCapacity = TMemo::MaxCapacity;
 };
 
@@ -379,9 +380,9 @@ TMemoEditor::TMemoEditor(TMemo* Memo) : FMemo(Memo)
     NoticeChanges(false);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { BlinkOnlyOnShortLines(); });
     // The editor asks for styling up to the end of what it paints, and until it has it lays the
-    // lines out anew on every paint.
+    // lines out anew on every paint. Styles are set as text goes in (see StyleWords).
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this,
-            [this](int End) { DispatchCall([&] { StyleInsertedText(static_cast<size_t>(End)); }); });
+            [this](int End) { SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(End), 0L); });
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int Position, int Type, const char*, int Length, int, int, int, int, int, int) {
                 DispatchCall([&] { Modified(Type, Position, Length); });
@@ -438,7 +439,8 @@ bool TMemoEditor::HasStyles() const
 // piece and forward from there character by character. Styles taking turns word by word (see
 // TWordStyles) make the pieces words, so that a long line is laid out mostly from remembered widths
 // and painted without a walk over the whole of it. The style bytes move along with the text on
-// every edit; inserted text is styled when the editor first needs it.
+// every edit. Inserted text takes style 0; a long insertion, which may make a long line, gets its
+// styles before the editor lays it out (see Modified), a few typed characters keep style 0.
 void TMemoEditor::StyleWords(size_t From, size_t To)
 {
     constexpr size_t Chunk = 4 * 1024 * 1024;
@@ -463,20 +465,6 @@ void TMemoEditor::StyleWords(size_t From, size_t To)
             Chunked[Index] = Styles.Next(Utf8[Index]);
         SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(Length), Chunked.data());
     }
-}
-
-// Text inserted since the last request lies after the point the editor has styled up to, at most
-// as many bytes on as were inserted; what lies beyond End waits for the next request. Inserted
-// elsewhere, text keeps style 0, which costs only speed.
-void TMemoEditor::StyleInsertedText(size_t End)
-{
-    const auto From = static_cast<size_t>(SendScintilla(SCI_GETENDSTYLED));
-    if (FInsertedSinceStyled > 0 && From < End && HasStyles()) {
-        const size_t To = std::min(End, From + FInsertedSinceStyled);
-        StyleWords(From, To);
-        FInsertedSinceStyled = To == End ? FInsertedSinceStyled - (To - From) : 0;
-    }
-    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(End), 0L);
 }
 
 // Each blink repaints the caret's line. A line that grew long by editing a large text has no styles
@@ -607,7 +595,6 @@ void TMemoEditor::Assign(const AnsiString& Value, TTextShape Shape)
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_SETMODEVENTMASK, EventMask);
-    FInsertedSinceStyled = 0;
     SendScintilla(SCI_GOTOPOS, 0L);
     if (Length == static_cast<size_t>(Value.Length()))
         FText.Assign(Value);
@@ -633,10 +620,18 @@ void TMemoEditor::Modified(int Type, int Position, int Length)
     if ((Type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) && Length > 0) {
         FEdited = true;
         const bool Insertion = Type & SC_MOD_BEFOREINSERT;
-        if (Insertion)
-            FInsertedSinceStyled += static_cast<size_t>(Length);
+        if (Insertion && Length >= StyledInsertion && HasStyles()) {
+            // The editor says when the text is in only if asked to.
+            FStylingInsertion = true;
+            SendScintilla(SCI_SETMODEVENTMASK, SendScintilla(SCI_GETMODEVENTMASK) | SC_MOD_INSERTTEXT);
+        }
         FText.BeforeEdit(Pieces(), static_cast<size_t>(Position), Insertion ? 0 : static_cast<size_t>(Length),
                          Insertion ? static_cast<size_t>(Length) : 0);
+    }
+    if ((Type & SC_MOD_INSERTTEXT) && FStylingInsertion) {
+        FStylingInsertion = false;
+        NoticeChanges(FActionDepth > 0);
+        StyleWords(static_cast<size_t>(Position), static_cast<size_t>(Position) + static_cast<size_t>(Length));
     }
     if ((Type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && FActionDepth == 0)
         FinishAction();  // a change outside any action stands alone

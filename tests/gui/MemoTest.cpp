@@ -737,10 +737,10 @@ TEST_F(MemoTest, StylesOfALongLineTakeTurnsWordByWord)
     EXPECT_EQ(BytesOf(Memo->Text), Line);
 }
 
-// Text put into a line by an edit gets its styles when it is first painted, so that a line made
-// long by a paste is laid out from the widths of its words too; the styles go on from the text
-// before it, and the text itself stays as it was.
-TEST_F(MemoTest, PastedTextGetsStylesTakingTurnsWhenPainted)
+// Text pasted into a line gets its styles as it goes in, before the editor lays the line out, so
+// that a line made long by a paste is laid out from the widths of its words too; the styles go on
+// from the text before it, and the text itself stays as it was.
+TEST_F(MemoTest, PastedTextGetsStylesTakingTurns)
 {
     std::string Pasted;
     while (Pasted.size() < 200000)
@@ -750,7 +750,6 @@ TEST_F(MemoTest, PastedTextGetsStylesTakingTurnsWhenPainted)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(WindowOf(Form)));
     QApplication::clipboard()->setText(ToQString(AnsiOf(Pasted)));
     Key(Qt::Key_V, Qt::ControlModifier);
-    Editor()->viewport()->repaint();
     const auto StyleAt = [this](long Position) { return Send(QsciScintillaBase::SCI_GETSTYLEAT, Position); };
 
     const std::string Text = "Anfang " + Pasted + "Ende";
