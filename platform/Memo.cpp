@@ -22,8 +22,10 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 #include <emmintrin.h>
@@ -175,41 +177,67 @@ TTextShape ShapeOf(const char* Ansi, size_t Length)
 }
 
 // The styles that take turns over a text (see TMemoEditor::StyleWords), worked out byte by byte
-// in UTF-8. Words end at spaces and tabs. A word longer than LongWord bytes is cut after them into
-// pieces of PieceCharacters characters, few enough different ones to be remembered.
+// in UTF-8. Words end at spaces and tabs. A word longer than WholeWord bytes is cut after them into
+// pieces of PieceCharacters characters, few enough different ones to be remembered; a text of many
+// different words is cut into such pieces throughout (WholeWord 0).
 class TWordStyles {
 public:
     static constexpr size_t LongWord = 32;
     static constexpr size_t PieceCharacters = 2;
 
     // Goes on after a byte of style Style that ends WordLength bytes of a word.
-    TWordStyles(char Style, size_t WordLength) : FStyle(Style), FWordLength(WordLength) {}
+    TWordStyles(char Style, size_t WordLength, size_t WholeWord)
+        : FStyle(Style), FWordLength(WordLength), FWholeWord(WholeWord)
+    {
+    }
 
     char Next(char Byte)
     {
         if (Byte == ' ' || Byte == '\t') {
             FWordLength = 0;
-        } else if (FWordLength++ == 0) {
-            Turn();
-        } else if (FWordLength > LongWord && (static_cast<unsigned char>(Byte) & 0xC0) != 0x80) {
-            if (FPieceLength == 0)
-                Turn();
+            return FStyle;
+        }
+        const bool WordStart = FWordLength == 0;
+        bool Turn = WordStart;
+        if (WordStart)
+            FPieceLength = 0;
+        if (FWordLength >= FWholeWord && (static_cast<unsigned char>(Byte) & 0xC0) != 0x80) {
+            Turn = Turn || FPieceLength == 0;
             FPieceLength = (FPieceLength + 1) % PieceCharacters;
         }
+        ++FWordLength;
+        if (Turn)
+            FStyle ^= 1;
         return FStyle;
     }
 
 private:
-    void Turn()
-    {
-        FStyle ^= 1;
-        FPieceLength = 0;
-    }
-
     char FStyle;
     size_t FWordLength;
+    const size_t FWholeWord;
     size_t FPieceLength = 0;
 };
+
+// Whether the start of a text has so many different words that the editor could not remember the
+// widths of them all (it keeps 65536, and a word may come in either style).
+bool HasManyDifferentWords(const char* Utf8, size_t Length)
+{
+    constexpr size_t Sample = 1024 * 1024;
+    constexpr size_t Many = 8192;
+    std::unordered_set<std::uint64_t> Words;
+    std::uint64_t Hash = 0;
+    for (size_t Index = 0; Index < std::min(Length, Sample); ++Index) {
+        const char Byte = Utf8[Index];
+        if (Byte != ' ' && Byte != '\t') {
+            Hash = (Hash ^ static_cast<unsigned char>(Byte)) * 0x100000001B3ULL;  // FNV-1a
+            continue;
+        }
+        if (Hash != 0 && Words.insert(Hash).second && Words.size() > Many)
+            return true;
+        Hash = 0;
+    }
+    return false;
+}
 
 AnsiString TooLargeText(size_t Needed, size_t Capacity)
 {
@@ -453,16 +481,18 @@ void TMemoEditor::StyleWords(size_t From, size_t To)
         ++WordLength;
     }
     const auto Style = From > 0 ? static_cast<char>(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(From - 1))) : 0;
-    TWordStyles Styles(Style, WordLength);
+    std::optional<TWordStyles> Styles;
     std::string Chunked;
     SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(From), 0L);
     for (size_t Start = From; Start < To; Start += Chunk) {
         const size_t Length = std::min(Chunk, To - Start);
         const auto* Utf8 = reinterpret_cast<const char*>(
             SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(Start), static_cast<long>(Length)));
+        if (!Styles)
+            Styles.emplace(Style, WordLength, HasManyDifferentWords(Utf8, Length) ? 0 : TWordStyles::LongWord);
         Chunked.resize(Length);
         for (size_t Index = 0; Index < Length; ++Index)
-            Chunked[Index] = Styles.Next(Utf8[Index]);
+            Chunked[Index] = Styles->Next(Utf8[Index]);
         SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(Length), Chunked.data());
     }
 }

@@ -711,7 +711,8 @@ TEST_F(MemoTest, KeepsStyleBytesForSmallTextsAndForLargeTextsWithAVeryLongLine)
 
 // A long line is laid out from the remembered widths of its words only if the styles take turns
 // word by word, also where the text goes to the control in chunks of 4 MiB; a stretch without a
-// space is cut, after its first 32 bytes, into pieces of two characters.
+// space is cut, after its first 32 bytes, into pieces of two characters, and so is every word of a
+// line of many different words.
 TEST_F(MemoTest, StylesOfALongLineTakeTurnsWordByWord)
 {
     constexpr long ChunkEnd = 4L * 1024 * 1024;
@@ -735,6 +736,22 @@ TEST_F(MemoTest, StylesOfALongLineTakeTurnsWordByWord)
     }
     EXPECT_NE(StyleAt(Umlauts + 10001), StyleAt(Umlauts + 10000)) << "the word after the stretch";
     EXPECT_EQ(BytesOf(Memo->Text), Line);
+
+    // A line of more different words than the editor remembers widths for is cut into pieces of
+    // two characters throughout.
+    std::string Different;
+    for (int Number = 0; Different.size() < 200000; ++Number)
+        Different += "w" + std::to_string(Number) + " ";
+    Memo->Text = AnsiOf(Different);
+    long WordStart = 0;
+    for (long Position = 1; Position < 100000; ++Position) {
+        if (Different[Position] == ' ')
+            continue;
+        if (Different[Position - 1] == ' ')
+            WordStart = Position;
+        const bool PieceStart = (Position - WordStart) % 2 == 0;
+        ASSERT_EQ(StyleAt(Position) != StyleAt(Position - 1), PieceStart) << "at " << Position;
+    }
 }
 
 // Text pasted into a line gets its styles as it goes in, before the editor lays the line out, so
