@@ -770,14 +770,22 @@ TEST_F(MemoTest, PastedTextGetsStylesTakingTurns)
     const auto StyleAt = [this](long Position) { return Send(QsciScintillaBase::SCI_GETSTYLEAT, Position); };
 
     const std::string Text = "Anfang " + Pasted + "Ende";
-    ASSERT_EQ(BytesOf(Memo->Text), Text);
-    for (long Position = 8; Position < 7 + static_cast<long>(Pasted.size()); ++Position) {
-        const bool WordStart = Text[Position] != ' ' && Text[Position - 1] == ' ';
-        const bool PieceStart = Position >= 7 + static_cast<long>(Pasted.size()) - 40 + 32 &&
-                                (Position - 7 - static_cast<long>(Pasted.size()) + 40 - 32) % 2 == 0;
-        ASSERT_EQ(StyleAt(Position) != StyleAt(Position - 1), WordStart || PieceStart) << "at " << Position;
-    }
-    EXPECT_NE(StyleAt(7), StyleAt(6)) << "the first pasted word";
+    const auto ExpectPastedTextStyled = [&](const char* When) {
+        ASSERT_EQ(BytesOf(Memo->Text), Text) << When;
+        for (long Position = 8; Position < 7 + static_cast<long>(Pasted.size()); ++Position) {
+            const bool WordStart = Text[Position] != ' ' && Text[Position - 1] == ' ';
+            const bool PieceStart = Position >= 7 + static_cast<long>(Pasted.size()) - 40 + 32 &&
+                                    (Position - 7 - static_cast<long>(Pasted.size()) + 40 - 32) % 2 == 0;
+            ASSERT_EQ(StyleAt(Position) != StyleAt(Position - 1), WordStart || PieceStart) << When << " at " << Position;
+        }
+        EXPECT_NE(StyleAt(7), StyleAt(6)) << When << ": the first pasted word";
+    };
+    ExpectPastedTextStyled("pasted");
+    // Undoing takes the paste out, redoing puts it in again, with its styles.
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(BytesOf(Memo->Text), "Anfang Ende");
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    ExpectPastedTextStyled("redone");
 }
 
 // The capacity itself, with texts of about 2 GiB: needs some 7 GiB of memory and half a minute,
