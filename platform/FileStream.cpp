@@ -229,19 +229,36 @@ std::string TemporaryName(const std::string& Target)
     return FolderOf(Target) + "/." + BaseNameOf(Target).substr(0, MaxBaseNameLength) + "." + RandomSuffix();
 }
 
+// Makes something under a temporary name of its own beside Target by Make, which fails with
+// EEXIST when the name is taken; false, with errno telling why, when no name could be had.
+bool MakeUnderUniqueName(const std::string& Target, const std::function<bool(const std::string&)>& Make,
+                         std::string& Name)
+{
+    for (int Attempt = 0; Attempt < MaxNameAttempts; ++Attempt) {
+        const std::string Candidate = TemporaryName(Target);
+        if (Make(Candidate)) {
+            Name = Candidate;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
 // Creates a new empty file of its own name beside Target, with the permissions the umask leaves,
 // and returns its handle and name; -1 when no file can be made there.
 int CreateUniqueFile(const std::string& Target, std::string& Name)
 {
-    for (int Attempt = 0; Attempt < MaxNameAttempts; ++Attempt) {
-        const std::string Candidate = TemporaryName(Target);
-        const int Handle = ::open(Candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (Handle >= 0)
-            Name = Candidate;
-        if (Handle >= 0 || errno != EEXIST)
-            return Handle;
-    }
-    return -1;
+    int Handle = -1;
+    MakeUnderUniqueName(
+        Target,
+        [&](const std::string& Candidate) {
+            Handle = ::open(Candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            return Handle >= 0;
+        },
+        Name);
+    return Handle;
 }
 
 // Fills Bytes by Get, one of the calls for extended attributes that tell the size they need when
@@ -585,15 +602,11 @@ void TFileStream::LinkIntoPlace()
         return;
     if (!FTargetExists && errno != EEXIST)
         RaiseWriteError(std::strerror(errno));
-    for (int Attempt = 0; FTemporary.empty() && Attempt < MaxNameAttempts; ++Attempt) {
-        const std::string Candidate = TemporaryName(FTarget);
-        if (::linkat(AT_FDCWD, Self.c_str(), AT_FDCWD, Candidate.c_str(), AT_SYMLINK_FOLLOW) == 0)
-            FTemporary = Candidate;
-        else if (errno != EEXIST)
-            RaiseWriteError(std::strerror(errno));
-    }
-    if (FTemporary.empty())
-        RaiseWriteError(std::strerror(EEXIST));
+    const auto Link = [&](const std::string& Candidate) {
+        return ::linkat(AT_FDCWD, Self.c_str(), AT_FDCWD, Candidate.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    };
+    if (!MakeUnderUniqueName(FTarget, Link, FTemporary))
+        RaiseWriteError(std::strerror(errno));
     if (::rename(FTemporary.c_str(), FTarget.c_str()) != 0)
         RaiseWriteError(std::strerror(errno));
 }

@@ -17,7 +17,6 @@
 #include <QMouseEvent>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -32,26 +31,11 @@
 
 namespace {
 
-// The UTF-8 form of each ANSI byte from 0x80 up.
-const std::array<std::string, 128>& HighBytesInUtf8()
-{
-    static const std::array<std::string, 128> Table = [] {
-        std::array<std::string, 128> Encoded;
-        for (int Index = 0; Index < 128; ++Index) {
-            const char Byte = static_cast<char>(0x80 + Index);
-            Encoded[static_cast<size_t>(Index)] = AnsiToUtf8(&Byte, 1);
-        }
-        return Encoded;
-    }();
-    return Table;
-}
-
-// Whether the ANSI bytes and the UTF-8 bytes are the same text. Reads both once and converts
-// nothing, so that writing back the text the control holds costs no copy of it.
+// Whether the ANSI bytes and the UTF-8 bytes are the same text. Reads both once, converting a
+// byte at a time, so that writing back the text the control holds costs no copy of it.
 bool SameText(const char* Ansi, size_t AnsiLength, const char* Utf8, size_t Utf8Length)
 {
     constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
-    const auto& HighBytes = HighBytesInUtf8();
     size_t In = 0;
     size_t Out = 0;
     while (In < AnsiLength) {
@@ -66,17 +50,11 @@ bool SameText(const char* Ansi, size_t AnsiLength, const char* Utf8, size_t Utf8
                 continue;
             }
         }
-        const auto Byte = static_cast<unsigned char>(Ansi[In++]);
-        if (Byte < 0x80) {
-            if (Out == Utf8Length || Utf8[Out] != static_cast<char>(Byte))
-                return false;
-            ++Out;
-        } else {
-            const std::string& Encoded = HighBytes[Byte - 0x80];
-            if (Utf8Length - Out < Encoded.size() || std::memcmp(Utf8 + Out, Encoded.data(), Encoded.size()) != 0)
-                return false;
-            Out += Encoded.size();
-        }
+        char Encoded[3];  // a character takes at most three bytes
+        const auto Size = static_cast<size_t>(AnsiToUtf8(Ansi + In++, 1, Encoded) - Encoded);
+        if (Utf8Length - Out < Size || std::memcmp(Utf8 + Out, Encoded, Size) != 0)
+            return false;
+        Out += Size;
     }
     return Out == Utf8Length;
 }
