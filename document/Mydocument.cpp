@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,8 +16,8 @@ namespace {
 // A text's length is a signed 32-bit count.
 constexpr std::int64_t MaxFileSize = INT_MAX;
 
-// The file's bytes up to its first 0 byte.
-std::string ReadText(TFileStream& Stream, const AnsiString& FileName)
+// The file's bytes up to its first 0 byte; Cut tells of that byte, if there is one.
+std::string ReadText(TFileStream& Stream, const AnsiString& FileName, std::optional<EZeroByteInFile>& Cut)
 {
     const std::int64_t Size = Stream.Size();
     if (Size > MaxFileSize)
@@ -38,12 +39,23 @@ std::string ReadText(TFileStream& Stream, const AnsiString& FileName)
         if (Zero)
             TextEnd = static_cast<const char*>(Zero) - Bytes.data();
     }
-    if (TextEnd >= 0)
+    if (TextEnd >= 0) {
+        Cut.emplace(FileName, TextEnd, Size);
         Bytes.resize(static_cast<size_t>(TextEnd));
+    }
     return Bytes;
 }
 
 }  // namespace
+
+// The position counts from 0, so it is also the number of bytes loaded.
+EZeroByteInFile::EZeroByteInFile(const AnsiString& FileName, std::int64_t Position, std::int64_t FileSize)
+    : Exception(Format("The file %s holds a 0 byte at position %lld, counted from 0: only the %lld bytes before it "
+                       "were loaded, of %lld in all",
+                       FileName.c_str(), static_cast<long long>(Position), static_cast<long long>(Position),
+                       static_cast<long long>(FileSize)))
+{
+}
 
 TMyDocument::TMyDocument()
 {
@@ -65,12 +77,25 @@ AnsiString TMyDocument::GetText() const
 
 bool TMyDocument::LoadFromFile(AnsiString FileName)
 {
-    TFileStream Stream(FileName, fmOpenRead | fmShareExclusive);
-    AnsiString Loaded(ReadText(Stream, FileName));
+    std::optional<EZeroByteInFile> Cut;
+    {
+        TFileStream Stream(FileName, fmOpenRead | fmShareExclusive);
+        // The views are told while the file is still held.
+        ShowLoaded(AnsiString(ReadText(Stream, FileName, Cut)));
+    }
+    // Said only once the text before the 0 byte is stored, shown and the file closed: the load
+    // has happened, so nothing is taken back.
+    if (Cut)
+        throw *Cut;
+    return true;
+}
+
+void TMyDocument::ShowLoaded(AnsiString Loaded)
+{
     const AnsiString Previous = FText;
     try {
-        // The views are told while the file is still held. The loaded text is handed over, so
-        // that taking it back frees it before the views are told again.
+        // The loaded text is handed over, so that taking it back frees it before the views are
+        // told again.
         SetText(std::move(Loaded));
     } catch (...) {
         // A load happens whole or not at all: after a view failed, the document and every view
@@ -79,7 +104,6 @@ bool TMyDocument::LoadFromFile(AnsiString FileName)
         UpdateAllViewsPastFailures();
         throw;
     }
-    return true;
 }
 
 void TMyDocument::New()

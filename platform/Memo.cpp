@@ -255,10 +255,12 @@ const std::set<QsciCommand::Command>& EditControlCommands()
     return Commands;
 }
 
-// The text as the code page holds it: a character that it can't hold becomes '?'.
+// The text as the control holds it: up to its first 0 character, as every text that goes in, and
+// with '?' for each character that the code page can't hold.
 QString InCodePage(const QString& Text)
 {
-    return ToQString(FromQString(Text));
+    const qsizetype Zero = Text.indexOf(QChar(0));
+    return ToQString(FromQString(Zero < 0 ? Text : Text.first(Zero)));
 }
 
 // The text that a key types. A key held with Ctrl (but not with AltGr's Alt) types nothing, even
@@ -767,8 +769,7 @@ void TMemoEditor::inputMethodEvent(QInputMethodEvent* Event)
     Event->setAccepted(Allowed.isAccepted());
 }
 
-// The editor's own paste converts line ends; this one takes the clipboard's text as it is. The
-// editor takes it as a C string, so the paste ends at a 0 character.
+// The editor's own paste converts line ends; this one takes the clipboard's text as it is.
 void TMemoEditor::paste()
 {
     TUserAction Action(*this);

@@ -18,5 +18,5 @@ bool ShellExecuteA(HWND Owner, const char* Operation, const char* File, const ch
 // The file: address of a file that ships with the program, given by its path relative to the
 // folder of the running executable: "." and ".." resolved and percent-encoded, so it is the same
 // text an opener is handed. Found from the executable itself, so it follows the program to
-// wherever it is installed or moved.
+// wherever it is installed or moved, also into folders whose names are no UTF-8.
 AnsiString ProgramFileAddress(const AnsiString& RelativePath);

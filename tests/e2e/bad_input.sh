@@ -109,11 +109,14 @@ test_odd_names_are_saved_and_opened_as_typed() {
 }
 
 test_a_binary_file_opens_up_to_its_first_0_byte() {
-  local before
+  local before shown expected
   before=$(snapshot)
+  expected="The file $data/binär.txt holds a 0 byte at position 5, counted from 0: only the 5 bytes before it were loaded, of 12 in all."
   file_dialog f "$data/binär.txt"
-  check "binary file: opened up to its first 0 byte, no error box" \
-    test "$(editor_text)" = "Hallo" -a "$(xdotool search --onlyvisible --name '^Velmora$' | wc -l)" -eq 1
+  shown=$(error_box_text)
+  if [ "$shown" = "$expected" ]; then pass "binary file: the box says \"$expected\""; else
+    fail "binary file: the box says \"$shown\", not \"$expected\""; fi
+  check "binary file: opened up to its first 0 byte" test "$(editor_text)" = "Hallo"
   check "binary file: unchanged" test "$(snapshot)" = "$before"
 }
 

@@ -230,6 +230,8 @@ TEST(ProgramFileAddress, ResolvesThePathBesideTheProgramAndPercentEncodesIt)
         {"../share/velmora/hilfe/index.html", Parent + "/share/velmora/hilfe/index.html"},
         {"Mein Ordner/Pr\xFC""fung 100%.html", Folder + "/Mein%20Ordner/Pr%C3%BC""fung%20100%25.html"},
         {"a#b?c.html", Folder + "/a%23b%3Fc.html"},
+        // characters that a path may not hold as they are, and those that it may
+        {"a+b;c=d[e]{f}~'!^.html", Folder + "/a+b;c=d%5Be%5D%7Bf%7D~'!%5E.html"},
     };
     EXPECT_TRUE(Folder.startsWith("file:///")) << Folder.toStdString();
     for (const auto& Case : Cases)

@@ -14,10 +14,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -102,6 +105,22 @@ public:
             QKeyEvent Release(QEvent::KeyRelease, 0, Qt::NoModifier, One);
             QApplication::sendEvent(Editor(), &Release);
         }
+    }
+
+    // Drags Text from another program over the control and drops it at byte Position.
+    void Drop(const QString& Text, long Position)
+    {
+        QMimeData Data;
+        Data.setText(Text);
+        const QPoint Where(static_cast<int>(Send(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, Position)),
+                           static_cast<int>(Send(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, Position)) + 3);
+        QWidget* Target = Editor()->viewport();
+        QDragEnterEvent Enter(Where, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Target, &Enter);
+        QDragMoveEvent Move(Where, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Target, &Move);
+        QDropEvent Dropped(Where, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Target, &Dropped);
     }
 
     // Chooses a command from the control's context menu, opened over the selection.
@@ -443,6 +462,50 @@ TEST_F(MemoTest, PastesExactlyWhatTheCodePageHolds)
         Start("<>", 1, 1);
         QApplication::clipboard()->setText(Case.Clipboard);
         Key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(BytesOf(Memo->Text), Case.After) << Case.Name;
+        EXPECT_EQ(Editor()->text(), ToQString(Memo->Text)) << Case.Name << ": shown as held";
+    }
+}
+
+// Every way in ends a text at its first 0 character, as a paste does: the control's text never
+// holds a 0 byte, which would cut the document's text short when it is saved. A key held with Ctrl
+// types nothing, so Ctrl+@ and Ctrl+Space, which type a 0 character on some keyboards, neither.
+TEST_F(MemoTest, NoWayInPutsAZeroByteIntoTheText)
+{
+    const QString WithZero = QString::fromUtf16(u"ab\0cd", 5);
+    const auto SendKey = [](int KeyCode, Qt::KeyboardModifiers Modifiers, const QString& Text) {
+        return [=](MemoTest& Test) {
+            QKeyEvent Press(QEvent::KeyPress, KeyCode, Modifiers, Text);
+            QApplication::sendEvent(Test.Editor(), &Press);
+        };
+    };
+    const struct {
+        const char* Name;
+        std::function<void(MemoTest&)> Edit;
+        std::string After;
+    } Cases[] = {
+        {"a key that types a 0 character", SendKey(0, Qt::NoModifier, QString(QChar(0))), "<>"},
+        {"a key whose text holds a 0 character", SendKey(0, Qt::NoModifier, WithZero), "<ab>"},
+        {"Ctrl+@", SendKey(Qt::Key_At, Qt::ControlModifier | Qt::ShiftModifier, QString(QChar(0))), "<>"},
+        {"Ctrl+Space", SendKey(Qt::Key_Space, Qt::ControlModifier, QString(QChar(0))), "<>"},
+        {"an input method",
+         [&](MemoTest& Test) {
+             QInputMethodEvent Composed;
+             Composed.setCommitString(WithZero);
+             QApplication::sendEvent(Test.Editor(), &Composed);
+         },
+         "<ab>"},
+        {"a paste",
+         [&](MemoTest& Test) {
+             QApplication::clipboard()->setText(WithZero);
+             Test.Key(Qt::Key_V, Qt::ControlModifier);
+         },
+         "<ab>"},
+        {"a drop, which the control refuses", [&](MemoTest& Test) { Test.Drop(WithZero, 1); }, "<>"},
+    };
+    for (const auto& Case : Cases) {
+        Start("<>", 1, 1);
+        Case.Edit(*this);
         EXPECT_EQ(BytesOf(Memo->Text), Case.After) << Case.Name;
         EXPECT_EQ(Editor()->text(), ToQString(Memo->Text)) << Case.Name << ": shown as held";
     }

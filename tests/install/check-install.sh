@@ -2,8 +2,8 @@
 # check-install.sh BUILD_DIR: installs the build with --prefix into a folder whose name has spaces
 # and umlauts (not the prefix it was configured with), checks that a Linux desktop finds everything
 # where it looks, runs that copy (also through a symbolic link) and checks that its About link names
-# the installed help page; then moves the install and checks the link again, and installs with
-# DESTDIR as a package build does.
+# the installed help page; then moves the install, also into a folder whose name is no UTF-8, and
+# checks the link again, and installs with DESTDIR as a package build does.
 set -uo pipefail
 build=$(realpath "$1")
 source "$(dirname "$0")/../e2e/lib.sh" "$build/app/velmora"
@@ -31,6 +31,12 @@ mkdir -p "$(dirname "$moved")"
 mv "$prefix" "$moved"
 check_about_link "the moved program links to the moved help page" "$moved/bin/velmora" \
   "$moved/share/velmora/hilfe/index.html"
+
+# A folder name is bytes, not necessarily UTF-8.
+not_utf8="$work/"$'\xff\xfe'" Ordner"
+mv "$moved" "$not_utf8"
+check_about_link "the program in a folder whose name is no UTF-8 links to its help page" "$not_utf8/bin/velmora" \
+  "$not_utf8/share/velmora/hilfe/index.html"
 
 DESTDIR="$work/stage" cmake --install "$build" --prefix /opt/velmora >/dev/null || fail "cmake --install with DESTDIR"
 check "DESTDIR: the help page lands under the prefix" test -f "$work/stage/opt/velmora/share/velmora/hilfe/index.html"

@@ -25,14 +25,15 @@ about_link() {
   cat "$work/opened" 2>/dev/null
 }
 
-# local_path ADDRESS: the file a file: address names, percent-decoded; fails for any other address.
+# local_path ADDRESS: the file a file: address names, percent-decoded into the bytes of its name;
+# fails for any other address.
 local_path() {
   python3 - "$1" <<'PY'
 import sys, urllib.parse
 address = urllib.parse.urlsplit(sys.argv[1])
 if address.scheme != "file" or address.netloc or address.query or address.fragment:
     sys.exit(1)
-print(urllib.parse.unquote(address.path, errors="strict"))
+sys.stdout.buffer.write(urllib.parse.unquote_to_bytes(address.path))
 PY
 }
 

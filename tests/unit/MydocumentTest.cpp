@@ -131,9 +131,72 @@ TEST_F(MydocumentTest, LoadingGivesTheFilesBytesUpToTheFirstNul)
     };
     for (const auto& [File, Text] : Cases) {
         WriteFile(Folder.Path("a.txt"), File);
-        EXPECT_TRUE(Document.LoadFromFile(Folder.Path("a.txt").c_str()));
+        if (File.find('\0') == std::string::npos)
+            EXPECT_TRUE(Document.LoadFromFile(Folder.Path("a.txt").c_str()));
+        else
+            EXPECT_THROW(Document.LoadFromFile(Folder.Path("a.txt").c_str()), EZeroByteInFile);
         EXPECT_EQ(Document.GetText(), AnsiOf(Text)) << testing::PrintToString(File);
     }
+}
+
+// The text before the 0 byte is loaded and shown, the file closed, and only then does the user
+// learn what was left out; loading the same file again says it again.
+TEST_F(MydocumentTest, AFileCutAtAZeroByteIsShownThenTheUserIsToldWhereItWasCut)
+{
+    const std::string Name = Folder.Path("a.txt");
+    const struct {
+        std::string File;
+        std::string Text;
+        std::string Message;
+    } Cases[] = {
+        {std::string("ab\0cd", 5), "ab",
+         "holds a 0 byte at position 2, counted from 0: only the 2 bytes before it were loaded, of 5 in all"},
+        {std::string("\0abc", 4), "",
+         "holds a 0 byte at position 0, counted from 0: only the 0 bytes before it were loaded, of 4 in all"},
+        {std::string(22, 'a') + std::string(1, '\0') + std::string(3943, 'b'), std::string(22, 'a'),
+         "holds a 0 byte at position 22, counted from 0: only the 22 bytes before it were loaded, of 3966 in all"},
+    };
+    std::vector<AnsiString> Shown;
+    A.OnUpdate = [&](TDocument*) { Shown.push_back(Document.GetText()); };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Message);
+        WriteFile(Name, Case.File);
+        Document.SetText("old");
+        AttachViews();
+        Shown.clear();
+        const std::vector<TRecordingView*> ToldEachTime[] = {{&A, &B}, {}};  // the second load changes nothing
+        for (const auto& Told : ToldEachTime) {
+            Log.clear();
+            try {
+                Document.LoadFromFile(Name.c_str());
+                ADD_FAILURE() << "no message";
+            } catch (const EZeroByteInFile& Error) {
+                EXPECT_EQ(std::string(Error.what()), "The file " + Name + " " + Case.Message);
+                EXPECT_NO_THROW(TFileStream(Name.c_str(), fmOpenRead | fmShareExclusive)) << "file closed";
+            }
+            EXPECT_EQ(Document.GetText(), AnsiOf(Case.Text));
+            EXPECT_EQ(ViewsTold(Log), Told);
+        }
+        EXPECT_EQ(Shown, std::vector<AnsiString>{AnsiOf(Case.Text)});
+        Document.DetachView(&A);
+        Document.DetachView(&B);
+    }
+}
+
+// A view that fails to show the text before the 0 byte takes the load back, as for any file: its
+// own failure is what the user learns of.
+TEST_F(MydocumentTest, AViewFailingOnATextCutAtAZeroByteTakesTheLoadBack)
+{
+    const std::string Name = Folder.Path("a.txt");
+    WriteFile(Name, std::string("new\0rest", 8));
+    Document.SetText("old");
+    AttachViews();
+    A.OnUpdate = [&](TDocument*) {
+        if (Document.GetText() == "new")
+            throw std::runtime_error("view failed");
+    };
+    EXPECT_THROW(Document.LoadFromFile(Name.c_str()), std::runtime_error);
+    EXPECT_EQ(Document.GetText(), AnsiString("old"));
 }
 
 TEST_F(MydocumentTest, LoadingTellsTheViewsOnlyWhenTheTextChanges)
