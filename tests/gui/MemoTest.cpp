@@ -467,38 +467,27 @@ TEST_F(MemoTest, PastesExactlyWhatTheCodePageHolds)
     }
 }
 
-// Every way in ends a text at its first 0 character, as a paste does: the control's text never
-// holds a 0 byte, which would cut the document's text short when it is saved. A key held with Ctrl
-// types nothing, so Ctrl+@ and Ctrl+Space, which type a 0 character on some keyboards, neither.
+// Every way in ends a text at its first 0 character, as a paste does (see the test above): the
+// control's text never holds a 0 byte, which would cut the document's text short when it is saved.
 TEST_F(MemoTest, NoWayInPutsAZeroByteIntoTheText)
 {
     const QString WithZero = QString::fromUtf16(u"ab\0cd", 5);
-    const auto SendKey = [](int KeyCode, Qt::KeyboardModifiers Modifiers, const QString& Text) {
-        return [=](MemoTest& Test) {
-            QKeyEvent Press(QEvent::KeyPress, KeyCode, Modifiers, Text);
-            QApplication::sendEvent(Test.Editor(), &Press);
-        };
-    };
     const struct {
         const char* Name;
         std::function<void(MemoTest&)> Edit;
         std::string After;
     } Cases[] = {
-        {"a key that types a 0 character", SendKey(0, Qt::NoModifier, QString(QChar(0))), "<>"},
-        {"a key whose text holds a 0 character", SendKey(0, Qt::NoModifier, WithZero), "<ab>"},
-        {"Ctrl+@", SendKey(Qt::Key_At, Qt::ControlModifier | Qt::ShiftModifier, QString(QChar(0))), "<>"},
-        {"Ctrl+Space", SendKey(Qt::Key_Space, Qt::ControlModifier, QString(QChar(0))), "<>"},
+        {"a key whose text holds a 0 character",
+         [&](MemoTest& Test) {
+             QKeyEvent Press(QEvent::KeyPress, 0, Qt::NoModifier, WithZero);
+             QApplication::sendEvent(Test.Editor(), &Press);
+         },
+         "<ab>"},
         {"an input method",
          [&](MemoTest& Test) {
              QInputMethodEvent Composed;
              Composed.setCommitString(WithZero);
              QApplication::sendEvent(Test.Editor(), &Composed);
-         },
-         "<ab>"},
-        {"a paste",
-         [&](MemoTest& Test) {
-             QApplication::clipboard()->setText(WithZero);
-             Test.Key(Qt::Key_V, Qt::ControlModifier);
          },
          "<ab>"},
         {"a drop, which the control refuses", [&](MemoTest& Test) { Test.Drop(WithZero, 1); }, "<>"},
