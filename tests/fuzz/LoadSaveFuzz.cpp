@@ -98,7 +98,13 @@ void FileLoadsUpToItsFirst0Byte(const std::string& Content)
 {
     WriteFile(Folder().Path("roh"), Content);
     TMyDocument Document;
-    Document.LoadFromFile(AnsiString(Folder().Path("roh").c_str()));
+    bool Told = false;
+    try {
+        Document.LoadFromFile(AnsiString(Folder().Path("roh").c_str()));
+    } catch (const EZeroByteInFile&) {
+        Told = true;
+    }
+    Expect(Told == (Content.find('\0') != std::string::npos), "a 0 byte was not told of, or one was told of in vain");
     Expect(BytesOf(Document.GetText()) == std::string(Content.c_str()), "loading gives other bytes than the file's");
     std::remove(Folder().Path("roh").c_str());
 }
