@@ -5,20 +5,6 @@
 #include <algorithm>
 #include <climits>
 
-bool TPropertyValue::AsBoolean() const
-{
-    if (Kind == Identifier && (Text == "True" || Text == "False"))
-        return Text == "True";
-    throw Exception("True or False expected, not " + Text);
-}
-
-int TPropertyValue::AsInteger() const
-{
-    if (Kind != Integer || Number < INT_MIN || Number > INT_MAX)
-        throw Exception("Whole number expected");
-    return static_cast<int>(Number);
-}
-
 TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner)
 {
     if (FOwner)

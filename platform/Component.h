@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "FormResource.h"
 
 #include <functional>
 #include <vector>
@@ -19,18 +20,6 @@ class TObject;
 
 // The handler of an event: it is told which object sent it.
 typedef std::function<void(TObject* Sender)> TNotifyEvent;
-
-// A value of a property as a form resource states it.
-struct TPropertyValue {
-    enum TKind { Integer, Identifier, String, Set };
-    TKind Kind = Integer;
-    long long Number = 0;            // Integer
-    AnsiString Text;                 // Identifier, String
-    std::vector<AnsiString> Items;   // Set
-
-    bool AsBoolean() const;          // True or False
-    int AsInteger() const;
-};
 
 // A named object that can own others: an owner frees what it owns, last added first.
 class TComponent : public TObject {

@@ -30,6 +30,16 @@ void DispatchEvent(const TNotifyEvent& Handler, TObject* Sender)
         DispatchCall([&] { Handler(Sender); });
 }
 
+QWidget* WidgetOf(const TControl* Control)
+{
+    return ToolkitObjectOf<QWidget>(Control->Handle());
+}
+
+QWidget* ClientWidgetOf(const TControl* Control)
+{
+    return ToolkitObjectOf<QWidget>(Control->ClientHandle());
+}
+
 TControl::TControl(TComponent* AOwner, TToolkitObject* Widget) : TComponent(AOwner), FWidget(Widget)
 {
     QObject::connect(WidgetOf(this), &QObject::destroyed, [this] { FWidget = nullptr; });

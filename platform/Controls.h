@@ -35,6 +35,19 @@ enum TCursor { crDefault, crHandPoint };
 void DispatchEvent(const TNotifyEvent& Handler, TObject* Sender);
 void DispatchCall(const std::function<void()>& Call);
 
+const int mrNone = 0;
+const int mrOk = 1;
+const int mrCancel = 2;
+
+// What a button with a modal result closes with it: its form, when the form is modal.
+class TModalResultTarget {
+public:
+    virtual void SetModalResult(const int& Result) = 0;
+
+protected:
+    ~TModalResultTarget() = default;
+};
+
 // A visible control: a component with a widget, a place in its parent and a font.
 class TControl : public TComponent {
 public:

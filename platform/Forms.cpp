@@ -56,6 +56,11 @@ private:
 
 }
 
+QMainWindow* WindowOf(const TForm* Form)
+{
+    return ToolkitObjectOf<QMainWindow>(Form->Handle());
+}
+
 TForm::TForm(TComponent* AOwner)
     : TControl(AOwner, HandleOf(new TFormWindow(this))), FClient(HandleOf(new QWidget))
 {

@@ -13,10 +13,6 @@ class TMainMenu;
 enum TBorderStyle { bsSizeable, bsSingle, bsDialog };
 enum TPosition { poDesigned, poScreenCenter };
 
-const int mrNone = 0;
-const int mrOk = 1;
-const int mrCancel = 2;
-
 // What the form reader needs to know of a form class: its name in the form resource, and its
 // published fields and handlers, which it binds by name.
 class TFormClass {
@@ -56,7 +52,7 @@ public:
 };
 
 // A top-level window built from its form resource.
-class TForm : public TControl {
+class TForm : public TControl, public TModalResultTarget {
 public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
@@ -74,7 +70,7 @@ public:
     bool Modal() const { return FModalLoop != nullptr; }
 
     int GetModalResult() const { return FModalResult; }
-    void SetModalResult(const int& Result);
+    void SetModalResult(const int& Result) override;
     TProperty<TForm, int, &TForm::GetModalResult, &TForm::SetModalResult> ModalResult{this};
 
     AnsiString GetCaption() const;

@@ -4,7 +4,9 @@
 #include "MemoAccessibility.h"
 #include "MemoText.h"
 #include "QtConvert.h"
+#include "TextShape.h"
 #include "Toolkit.h"
+#include "WordStyles.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -18,204 +20,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_set>
 #include <utility>
-
-#include <emmintrin.h>
 
 namespace {
 
-// Whether the ANSI bytes and the UTF-8 bytes are the same text. Reads both once, converting a
-// byte at a time, so that writing back the text the control holds costs no copy of it.
-bool SameText(const char* Ansi, size_t AnsiLength, const char* Utf8, size_t Utf8Length)
-{
-    constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
-    size_t In = 0;
-    size_t Out = 0;
-    while (In < AnsiLength) {
-        if (In + 8 <= AnsiLength && Out + 8 <= Utf8Length) {
-            std::uint64_t AnsiWord;
-            std::uint64_t Utf8Word;
-            std::memcpy(&AnsiWord, Ansi + In, 8);
-            std::memcpy(&Utf8Word, Utf8 + Out, 8);
-            if (AnsiWord == Utf8Word && !(AnsiWord & HighBits)) {
-                In += 8;
-                Out += 8;
-                continue;
-            }
-        }
-        char Encoded[3];  // a character takes at most three bytes
-        const auto Size = static_cast<size_t>(AnsiToUtf8(Ansi + In++, 1, Encoded) - Encoded);
-        if (Utf8Length - Out < Size || std::memcmp(Utf8 + Out, Encoded, Size) != 0)
-            return false;
-        Out += Size;
-    }
-    return Out == Utf8Length;
-}
-
-// A line longer than this makes painting and a blinking caret costly.
-constexpr size_t LongLine = 64 * 1024;
 // A text up to this size in UTF-8 keeps a style byte for each of its bytes, so that a line made
 // long by editing gets its styles too; the memory they take stays small.
 constexpr size_t StyledTextLimit = 16 * 1024 * 1024;
 // An insertion of this many bytes or more gets its styles as it goes in.
 constexpr int StyledInsertion = 64;
-
-// Whether ANSI text has a line longer than Limit bytes in UTF-8. Lines end at LF, CR or both;
-// memchr finds the far more common LF fast, and a character takes at most three bytes in UTF-8,
-// so only a stretch without LF of more than a third of the limit needs a closer look.
-bool HasLineLongerThan(const char* Ansi, size_t Length, size_t Limit)
-{
-    for (size_t Line = 0; Line < Length;) {
-        const auto* Feed = static_cast<const char*>(std::memchr(Ansi + Line, '\n', Length - Line));
-        const size_t End = Feed ? static_cast<size_t>(Feed - Ansi) : Length;
-        for (size_t Part = Line; 3 * (End - Line) > Limit && Part < End;) {
-            const auto* Return = static_cast<const char*>(std::memchr(Ansi + Part, '\r', End - Part));
-            const size_t PartEnd = Return ? static_cast<size_t>(Return - Ansi) : End;
-            if (AnsiToUtf8Length(Ansi + Part, PartEnd - Part) > Limit)
-                return true;
-            Part = PartEnd + 1;
-        }
-        Line = End + 1;
-    }
-    return false;
-}
-
-// What the control takes of a text: its bytes up to the first 0 byte, their size in UTF-8, and
-// whether a line may be longer than LongLine in UTF-8.
-struct TTextShape {
-    size_t Length = 0;
-    size_t Utf8Length = 0;
-    bool MayHaveLongLine = false;
-};
-
-// Whether any of the bytes at Bytes is one of those in Wanted.
-bool HasAnyOf(const __m128i (&Bytes)[4], std::initializer_list<char> Wanted)
-{
-    __m128i Found = _mm_setzero_si128();
-    for (const char Byte : Wanted) {
-        const __m128i Each = _mm_set1_epi8(Byte);
-        for (const __m128i& Part : Bytes)
-            Found = _mm_or_si128(Found, _mm_cmpeq_epi8(Part, Each));
-    }
-    return _mm_movemask_epi8(Found) != 0;
-}
-
-// Looks for the 0 byte from Start to End, and returns where it is or End, and for stretches of
-// 64 bytes without a line break in a row. A stretch counts from the start of the last 64 bytes
-// that had a break, LastBreak, so that it is never shorter than the line it lies in, less the few
-// bytes of that line before it.
-size_t ScanForZeroAndLongLines(const char* Ansi, size_t Start, size_t End, size_t& LastBreak, bool& MayHaveLongLine)
-{
-    constexpr size_t Step = 64;
-    constexpr size_t LongStretch = LongLine / 3 - Step;  // a character takes at most three bytes in UTF-8
-    size_t In = Start;
-    for (; In + Step <= End; In += Step) {
-        __m128i Bytes[4];
-        for (size_t Part = 0; Part < 4; ++Part)
-            Bytes[Part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Ansi + In + 16 * Part));
-        if (HasAnyOf(Bytes, {'\0'}))
-            break;
-        if (HasAnyOf(Bytes, {'\n', '\r'}))
-            LastBreak = In;
-        else if (In + Step - LastBreak > LongStretch)
-            MayHaveLongLine = true;
-    }
-    for (; In < End && Ansi[In] != '\0'; ++In) {
-        if (Ansi[In] == '\n' || Ansi[In] == '\r')
-            LastBreak = In;
-        else if (In + 1 - LastBreak > LongStretch)
-            MayHaveLongLine = true;
-    }
-    return In;
-}
-
-// A large text is read from memory once: each part is scanned and then, while it is still in the
-// processor's cache, measured in UTF-8.
-TTextShape ShapeOf(const char* Ansi, size_t Length)
-{
-    constexpr size_t Part = 64 * 1024;
-    TTextShape Shape;
-    size_t LastBreak = 0;
-    for (size_t Start = 0; Start < Length; Start += Part) {
-        const size_t End = std::min(Start + Part, Length);
-        const size_t Stop = ScanForZeroAndLongLines(Ansi, Start, End, LastBreak, Shape.MayHaveLongLine);
-        Shape.Utf8Length += AnsiToUtf8Length(Ansi + Start, Stop - Start);
-        Shape.Length = Stop;
-        if (Stop < End)
-            break;
-    }
-    return Shape;
-}
-
-// The styles that take turns over a text (see TMemoEditor::StyleWords), worked out byte by byte
-// in UTF-8. Words end at spaces and tabs. A word longer than WholeWord bytes is cut after them into
-// pieces of PieceCharacters characters, few enough different ones to be remembered; a text of many
-// different words is cut into such pieces throughout (WholeWord 0).
-class TWordStyles {
-public:
-    static constexpr size_t LongWord = 32;
-    static constexpr size_t PieceCharacters = 2;
-
-    // Goes on after a byte of style Style that ends WordLength bytes of a word.
-    TWordStyles(char Style, size_t WordLength, size_t WholeWord)
-        : FStyle(Style), FWordLength(WordLength), FWholeWord(WholeWord)
-    {
-    }
-
-    char Next(char Byte)
-    {
-        if (Byte == ' ' || Byte == '\t') {
-            FWordLength = 0;
-            return FStyle;
-        }
-        const bool WordStart = FWordLength == 0;
-        bool Turn = WordStart;
-        if (WordStart)
-            FPieceLength = 0;
-        if (FWordLength >= FWholeWord && (static_cast<unsigned char>(Byte) & 0xC0) != 0x80) {
-            Turn = Turn || FPieceLength == 0;
-            FPieceLength = (FPieceLength + 1) % PieceCharacters;
-        }
-        ++FWordLength;
-        if (Turn)
-            FStyle ^= 1;
-        return FStyle;
-    }
-
-private:
-    char FStyle;
-    size_t FWordLength;
-    const size_t FWholeWord;
-    size_t FPieceLength = 0;
-};
-
-// Whether the start of a text has so many different words that the editor could not remember the
-// widths of them all (it keeps 65536, and a word may come in either style).
-bool HasManyDifferentWords(const char* Utf8, size_t Length)
-{
-    constexpr size_t Sample = 1024 * 1024;
-    constexpr size_t Many = 8192;
-    std::unordered_set<std::uint64_t> Words;
-    std::uint64_t Hash = 0;
-    for (size_t Index = 0; Index < std::min(Length, Sample); ++Index) {
-        const char Byte = Utf8[Index];
-        if (Byte != ' ' && Byte != '\t') {
-            Hash = (Hash ^ static_cast<unsigned char>(Byte)) * 0x100000001B3ULL;  // FNV-1a
-            continue;
-        }
-        if (Hash != 0 && Words.insert(Hash).second && Words.size() > Many)
-            return true;
-        Hash = 0;
-    }
-    return false;
-}
 
 AnsiString TooLargeText(size_t Needed, size_t Capacity)
 {

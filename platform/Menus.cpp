@@ -7,6 +7,16 @@
 #include <QMenu>
 #include <QMenuBar>
 
+QAction* ActionOf(const TMenuItem* Item)
+{
+    return ToolkitObjectOf<QAction>(Item->ActionHandle());
+}
+
+QMenuBar* MenuBarOf(const TMainMenu* Menu)
+{
+    return ToolkitObjectOf<QMenuBar>(Menu->MenuBarHandle());
+}
+
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FAction(HandleOf(new QAction))
 {
     QObject::connect(ActionOf(this), &QAction::triggered, [this] {

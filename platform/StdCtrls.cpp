@@ -1,6 +1,5 @@
 #include "StdCtrls.h"
 
-#include "Forms.h"
 #include "QtConvert.h"
 #include "Toolkit.h"
 
@@ -142,8 +141,8 @@ void TButton::Click()
     if (OnClick)
         OnClick(this);
     if (ModalResult != mrNone)
-        if (auto* Form = dynamic_cast<TForm*>(Owner()))
-            Form->ModalResult = ModalResult;
+        if (auto* Form = dynamic_cast<TModalResultTarget*>(Owner()))
+            Form->SetModalResult(ModalResult);
 }
 
 void TButton::SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value)

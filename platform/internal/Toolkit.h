@@ -3,14 +3,17 @@
 // Inside the layer only (and for tests that look at the widgets): the toolkit's objects behind
 // the handles that the public headers hold.
 
-#include "Forms.h"
-#include "Menus.h"
-
 #include <QAction>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QObject>
 #include <QWidget>
+
+struct TToolkitObject;
+class TControl;
+class TForm;
+class TMenuItem;
+class TMainMenu;
 
 inline TToolkitObject* HandleOf(QObject* Object)
 {
@@ -24,27 +27,9 @@ T* ToolkitObjectOf(TToolkitObject* Handle)
     return static_cast<T*>(reinterpret_cast<QObject*>(Handle));
 }
 
-inline QWidget* WidgetOf(const TControl* Control)
-{
-    return ToolkitObjectOf<QWidget>(Control->Handle());
-}
-
-inline QWidget* ClientWidgetOf(const TControl* Control)
-{
-    return ToolkitObjectOf<QWidget>(Control->ClientHandle());
-}
-
-inline QMainWindow* WindowOf(const TForm* Form)
-{
-    return ToolkitObjectOf<QMainWindow>(Form->Handle());
-}
-
-inline QAction* ActionOf(const TMenuItem* Item)
-{
-    return ToolkitObjectOf<QAction>(Item->ActionHandle());
-}
-
-inline QMenuBar* MenuBarOf(const TMainMenu* Menu)
-{
-    return ToolkitObjectOf<QMenuBar>(Menu->MenuBarHandle());
-}
+// The toolkit's object behind each kind of handle, each defined in the unit of its class.
+QWidget* WidgetOf(const TControl* Control);
+QWidget* ClientWidgetOf(const TControl* Control);
+QMainWindow* WindowOf(const TForm* Form);
+QAction* ActionOf(const TMenuItem* Item);
+QMenuBar* MenuBarOf(const TMainMenu* Menu);

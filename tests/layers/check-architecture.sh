@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$1
 doc=$root/docs/architecture.md
-sources=("$root"/platform "$root"/framework "$root"/document "$root"/ui "$root"/app "$root"/cmake "$root"/tests)
+sources=("$root"/core "$root"/platform "$root"/framework "$root"/document "$root"/ui "$root"/app "$root"/cmake "$root"/tests)
 missing=0
 
 report() {
