@@ -1,8 +1,7 @@
-#include "About_U.h"
-#include "Main_U.h"
+#include "AppForms.h"
+#include "Forms.h"
 #include "Mydocument.h"
 #include "WinMain.h"
-#include "doc_data_U.h"
 
 int WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
@@ -10,9 +9,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     try {
         Application->Initialize();
         Application->Title = "Velmora";
-        Application->CreateForm(Main_TFp);
-        Application->CreateForm(AboutBox);
-        Application->CreateForm(DocData_TFp);
+        CreateAppForms();  // hidden, in the order ui/AppForms.cpp lists them
         Application->Run();
     } catch (Exception& Failure) {
         Application->ShowException(Failure);

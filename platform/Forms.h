@@ -24,6 +24,15 @@ public:
     std::map<std::string, std::function<TNotifyEvent(TForm&)>> Handlers;
 };
 
+// The table of a form class: FormClass() returns a TFormClassOf<F> with an entry for each published
+// field and handler. FORM_CLASS and PUBLISHED take each name from the class itself, so the name that
+// the form resource must use is written once in the table, and a misspelt one does not compile:
+//     static const TFormClassOf<TMain_TFp> Class = FORM_CLASS(TMain_TFp)
+//         .Field(PUBLISHED(TMain_TFp, Content_TMp))
+//         .Handler(PUBLISHED(TMain_TFp, FormShow));
+#define FORM_CLASS(Class) TFormClassOf<Class>(#Class)
+#define PUBLISHED(Class, Member) #Member, &Class::Member
+
 template <class F>
 class TFormClassOf : public TFormClass {
 public:

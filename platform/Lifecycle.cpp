@@ -70,20 +70,24 @@ void InitializePlatform(int& argc, char** argv)
     WatchSessionEnd();
 }
 
-void FinalizePlatform()
+void DestroyForms()
 {
-    StopWatchingSessionEnd();
-    for (int Index = 0; Index < Application->ComponentCount(); ++Index)
-        if (auto* Form = dynamic_cast<TForm*>(Application->Components(Index)))
-            Form->HideOnScreen();
-    // The forms go first, last created first, while the application can still show failures. A form
-    // still visible is hidden as its destruction begins, which runs its hide event.
     while (Application->ComponentCount() > 0) {
         TComponent* Last = Application->Components(Application->ComponentCount() - 1);
         if (auto* Form = dynamic_cast<TForm*>(Last))
             Form->Hide();
         delete Last;
     }
+}
+
+void FinalizePlatform()
+{
+    StopWatchingSessionEnd();
+    for (int Index = 0; Index < Application->ComponentCount(); ++Index)
+        if (auto* Form = dynamic_cast<TForm*>(Application->Components(Index)))
+            Form->HideOnScreen();
+    // The forms go first, while the application can still show failures.
+    DestroyForms();
     delete Application;
     Application = nullptr;
     delete Toolkit;

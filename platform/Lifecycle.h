@@ -8,6 +8,9 @@
 // Sets the layer up for a process: the toolkit, the application object, the watch for the end of
 // the session.
 void InitializePlatform(int& argc, char** argv);
+// Destroys what the application owns, its windows, last created first; a window still visible is
+// hidden as its destruction begins, which runs its hide event. The window globals keep their values.
+void DestroyForms();
 // The exit processing: windows hidden on the screen, then destroyed last-created first (hide
 // events for those still visible), then the application object and the toolkit.
 void FinalizePlatform();

@@ -6,15 +6,15 @@ TAboutBox* AboutBox = nullptr;
 
 const TFormClass& TAboutBox::FormClass()
 {
-    static const TFormClassOf<TAboutBox> Class = TFormClassOf<TAboutBox>("TAboutBox")
-        .Field("Panel1", &TAboutBox::Panel1)
-        .Field("ProgramIcon", &TAboutBox::ProgramIcon)
-        .Field("ProductName", &TAboutBox::ProductName)
-        .Field("Version", &TAboutBox::Version)
-        .Field("Copyright", &TAboutBox::Copyright)
-        .Field("Comments", &TAboutBox::Comments)
-        .Field("OKButton", &TAboutBox::OKButton)
-        .Handler("CommentsClick", &TAboutBox::CommentsClick);
+    static const TFormClassOf<TAboutBox> Class = FORM_CLASS(TAboutBox)
+        .Field(PUBLISHED(TAboutBox, Panel1))
+        .Field(PUBLISHED(TAboutBox, ProgramIcon))
+        .Field(PUBLISHED(TAboutBox, ProductName))
+        .Field(PUBLISHED(TAboutBox, Version))
+        .Field(PUBLISHED(TAboutBox, Copyright))
+        .Field(PUBLISHED(TAboutBox, Comments))
+        .Field(PUBLISHED(TAboutBox, OKButton))
+        .Handler(PUBLISHED(TAboutBox, CommentsClick));
     return Class;
 }
 

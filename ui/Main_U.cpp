@@ -8,28 +8,28 @@ TMain_TFp* Main_TFp = nullptr;
 
 const TFormClass& TMain_TFp::FormClass()
 {
-    static const TFormClassOf<TMain_TFp> Class = TFormClassOf<TMain_TFp>("TMain_TFp")
-        .Field("Content_TMp", &TMain_TFp::Content_TMp)
-        .Field("Menu_TMMp", &TMain_TFp::Menu_TMMp)
-        .Field("Datei1", &TMain_TFp::Datei1)
-        .Field("ffnen1", &TMain_TFp::ffnen1)
-        .Field("Speichernunter1", &TMain_TFp::Speichernunter1)
-        .Field("N1", &TMain_TFp::N1)
-        .Field("Beenden1", &TMain_TFp::Beenden1)
-        .Field("N2", &TMain_TFp::N2)
-        .Field("About1", &TMain_TFp::About1)
-        .Field("Open_TODp", &TMain_TFp::Open_TODp)
-        .Field("Save_TSDp", &TMain_TFp::Save_TSDp)
-        .Field("Ansicht1", &TMain_TFp::Ansicht1)
-        .Field("DokumentEigenschaften1", &TMain_TFp::DokumentEigenschaften1)
-        .Handler("Content_TMpChange", &TMain_TFp::Content_TMpChange)
-        .Handler("ffnen1Click", &TMain_TFp::ffnen1Click)
-        .Handler("Speichernunter1Click", &TMain_TFp::Speichernunter1Click)
-        .Handler("Beenden1Click", &TMain_TFp::Beenden1Click)
-        .Handler("DokumentEigenschaften1Click", &TMain_TFp::DokumentEigenschaften1Click)
-        .Handler("About1Click", &TMain_TFp::About1Click)
-        .Handler("FormShow", &TMain_TFp::FormShow)
-        .Handler("FormHide", &TMain_TFp::FormHide);
+    static const TFormClassOf<TMain_TFp> Class = FORM_CLASS(TMain_TFp)
+        .Field(PUBLISHED(TMain_TFp, Content_TMp))
+        .Field(PUBLISHED(TMain_TFp, Menu_TMMp))
+        .Field(PUBLISHED(TMain_TFp, Datei1))
+        .Field(PUBLISHED(TMain_TFp, ffnen1))
+        .Field(PUBLISHED(TMain_TFp, Speichernunter1))
+        .Field(PUBLISHED(TMain_TFp, N1))
+        .Field(PUBLISHED(TMain_TFp, Beenden1))
+        .Field(PUBLISHED(TMain_TFp, N2))
+        .Field(PUBLISHED(TMain_TFp, About1))
+        .Field(PUBLISHED(TMain_TFp, Open_TODp))
+        .Field(PUBLISHED(TMain_TFp, Save_TSDp))
+        .Field(PUBLISHED(TMain_TFp, Ansicht1))
+        .Field(PUBLISHED(TMain_TFp, DokumentEigenschaften1))
+        .Handler(PUBLISHED(TMain_TFp, Content_TMpChange))
+        .Handler(PUBLISHED(TMain_TFp, ffnen1Click))
+        .Handler(PUBLISHED(TMain_TFp, Speichernunter1Click))
+        .Handler(PUBLISHED(TMain_TFp, Beenden1Click))
+        .Handler(PUBLISHED(TMain_TFp, DokumentEigenschaften1Click))
+        .Handler(PUBLISHED(TMain_TFp, About1Click))
+        .Handler(PUBLISHED(TMain_TFp, FormShow))
+        .Handler(PUBLISHED(TMain_TFp, FormHide));
     return Class;
 }
 
@@ -73,18 +73,23 @@ void TMain_TFp::Beenden1Click(TObject*)
     Close();
 }
 
-void TMain_TFp::DokumentEigenschaften1Click(TObject* Sender)
+void ShowOrHideWindow(TObject* Sender, TForm* Window)
 {
     auto* Item = dynamic_cast<TMenuItem*>(Sender);
     if (!Item)
         return;
     if (Item->Checked) {
         Item->Checked = false;
-        DocData_TFp->Hide();
+        Window->Hide();
     } else {
-        DocData_TFp->Show();
+        Window->Show();
         Item->Checked = true;
     }
+}
+
+void TMain_TFp::DokumentEigenschaften1Click(TObject* Sender)
+{
+    ShowOrHideWindow(Sender, DocData_TFp);
 }
 
 void TMain_TFp::About1Click(TObject*)

@@ -38,3 +38,8 @@ public:
 };
 
 extern TMain_TFp* Main_TFp;
+
+// What a check item of the Ansicht menu does when chosen: the item that sent the click shows the
+// window and gets its check mark, or, when checked, loses it and hides the window. The window's
+// own close box leaves the check mark set.
+void ShowOrHideWindow(TObject* Sender, TForm* Window);

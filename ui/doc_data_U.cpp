@@ -9,11 +9,11 @@ TDocData_TFp* DocData_TFp = nullptr;
 
 const TFormClass& TDocData_TFp::FormClass()
 {
-    static const TFormClassOf<TDocData_TFp> Class = TFormClassOf<TDocData_TFp>("TDocData_TFp")
-        .Field("CharCount_TLp", &TDocData_TFp::CharCount_TLp)
-        .Field("WordCount_TLp", &TDocData_TFp::WordCount_TLp)
-        .Handler("FormHide", &TDocData_TFp::FormHide)
-        .Handler("FormShow", &TDocData_TFp::FormShow);
+    static const TFormClassOf<TDocData_TFp> Class = FORM_CLASS(TDocData_TFp)
+        .Field(PUBLISHED(TDocData_TFp, CharCount_TLp))
+        .Field(PUBLISHED(TDocData_TFp, WordCount_TLp))
+        .Handler(PUBLISHED(TDocData_TFp, FormHide))
+        .Handler(PUBLISHED(TDocData_TFp, FormShow));
     return Class;
 }
 

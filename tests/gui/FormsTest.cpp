@@ -36,13 +36,13 @@ public:
     explicit TTestForm(TComponent* Owner) : TForm(Owner) {}
     static const TFormClass& FormClass()
     {
-        static const TFormClassOf<TTestForm> Class = TFormClassOf<TTestForm>("TTestForm")
-            .Field("Greeting", &TTestForm::Greeting)
-            .Field("Menu", &TTestForm::Menu)
-            .Field("Command", &TTestForm::Command)
-            .Handler("FormShow", &TTestForm::FormShow)
-            .Handler("FormHide", &TTestForm::FormHide)
-            .Handler("CommandClick", &TTestForm::CommandClick);
+        static const TFormClassOf<TTestForm> Class = FORM_CLASS(TTestForm)
+            .Field(PUBLISHED(TTestForm, Greeting))
+            .Field(PUBLISHED(TTestForm, Menu))
+            .Field(PUBLISHED(TTestForm, Command))
+            .Handler(PUBLISHED(TTestForm, FormShow))
+            .Handler(PUBLISHED(TTestForm, FormHide))
+            .Handler(PUBLISHED(TTestForm, CommandClick));
         return Class;
     }
 
@@ -56,7 +56,7 @@ public:
     explicit TBrokenForm(TComponent* Owner) : TForm(Owner) {}
     static const TFormClass& FormClass()
     {
-        static const TFormClassOf<TBrokenForm> Class("TBrokenForm");
+        static const TFormClassOf<TBrokenForm> Class = FORM_CLASS(TBrokenForm);
         return Class;
     }
 };
@@ -71,10 +71,10 @@ public:
     explicit TUnboundForm(TComponent* Owner) : TForm(Owner) {}
     static const TFormClass& FormClass()
     {
-        static const TFormClassOf<TUnboundForm> Class = TFormClassOf<TUnboundForm>("TUnboundForm")
-            .Field("Greeting", &TUnboundForm::Greeting)
-            .Field("Farewell", &TUnboundForm::Farewell)
-            .Handler("FormShow", &TUnboundForm::FormShow);
+        static const TFormClassOf<TUnboundForm> Class = FORM_CLASS(TUnboundForm)
+            .Field(PUBLISHED(TUnboundForm, Greeting))
+            .Field(PUBLISHED(TUnboundForm, Farewell))
+            .Handler(PUBLISHED(TUnboundForm, FormShow));
         return Class;
     }
 };

@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -48,18 +50,18 @@ TEST_F(MainWindowTest, HasItsCaptionPlaceAndMenusWithoutShortcuts)
     EXPECT_EQ(Main_TFp->Width(), 696);
     EXPECT_EQ(Main_TFp->Height(), 480);
 
-    QStringList Menus;
+    // As UTF-8 strings, so that a failure prints the captions.
+    std::vector<std::string> Menus;
     for (QAction* Menu : WindowOf(Main_TFp)->menuBar()->actions()) {
-        Menus << Menu->text();
+        Menus.push_back(Menu->text().toStdString());
         for (QAction* Item : Menu->menu()->actions()) {
-            Menus << QStringLiteral("  ") + (Item->isSeparator() ? QStringLiteral("-") : Item->text());
+            Menus.push_back("  " + (Item->isSeparator() ? std::string("-") : Item->text().toStdString()));
             EXPECT_TRUE(Item->shortcut().isEmpty()) << Item->text().toStdString();
         }
     }
-    const QStringList Expected = {
-        QStringLiteral("&Datei"),   QStringLiteral("  Öf&fnen"), QStringLiteral("  Speichern &unter"),
-        QStringLiteral("  -"),      QStringLiteral("  Be&enden"), QStringLiteral("&Ansicht"),
-        QStringLiteral("  Dokument &Eigenschaften"), QStringLiteral("&?"), QStringLiteral("  &About"),
+    const std::vector<std::string> Expected = {
+        "&Datei",  "  Öf&fnen", "  Speichern &unter", "  -", "  Be&enden", "&Ansicht",
+        "  Dokument &Eigenschaften", "&?", "  &About",
     };
     EXPECT_EQ(Menus, Expected);
 }

@@ -5,9 +5,11 @@
 // the windows, last created first.
 
 #include "About_U.h"
+#include "AppForms.h"
 #include "ByteTexts.h"
 #include "FileFixtures.h"
 #include "GuiDriver.h"
+#include "Lifecycle.h"
 #include "Main_U.h"
 #include "Mydocument.h"
 #include "RecordingView.h"
@@ -23,9 +25,7 @@ protected:
     {
         Application->Title = "Velmora";
         Document_TMDp = new TMyDocument;
-        Application->CreateForm(Main_TFp);
-        Application->CreateForm(AboutBox);
-        Application->CreateForm(DocData_TFp);
+        CreateAppForms();
         Main_TFp->Show();
         ProcessEvents();
     }
@@ -34,14 +34,7 @@ protected:
     {
         delete Document_TMDp;
         Document_TMDp = nullptr;
-        DocData_TFp->Hide();
-        delete DocData_TFp;
-        DocData_TFp = nullptr;
-        delete AboutBox;
-        AboutBox = nullptr;
-        Main_TFp->Hide();
-        delete Main_TFp;
-        Main_TFp = nullptr;
+        DestroyForms();
     }
 
     QsciScintilla* Editor() const { return static_cast<QsciScintilla*>(WidgetOf(Main_TFp->Content_TMp)); }
