@@ -1,220 +1,38 @@
 #include "FileStream.h"
 
 #include "CodePage.h"
+#include "FileAttributes.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <deque>
+#include <ctime>
 #include <functional>
 #include <new>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int MaxLinkHops = 40;           // as many as the kernel follows
 constexpr size_t MaxBaseNameLength = 200;  // leaves room for the temporary's affixes in 255 bytes
 constexpr int MaxNameAttempts = 100;
 constexpr size_t ZeroBlockSize = 64 * 1024;
+constexpr size_t CheckBlockSize = 256 * 1024;
+constexpr std::int64_t NanosecondsPerSecond = 1000000000;
 
 const char* const Unchanged = "the file is unchanged";
 const char* const MayBeIncomplete = "the file may now be incomplete";
-
-std::string FolderOf(const std::string& Path)
-{
-    const size_t Slash = Path.rfind('/');
-    if (Slash == std::string::npos)
-        return ".";
-    return Slash == 0 ? "/" : Path.substr(0, Slash);
-}
-
-std::string BaseNameOf(const std::string& Path)
-{
-    const size_t Slash = Path.rfind('/');
-    return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
-}
-
-// What a symbolic link holds, or empty when it can't be read.
-std::string ReadLink(const std::string& Path)
-{
-    std::vector<char> Buffer(PATH_MAX);
-    const ssize_t Length = ::readlink(Path.c_str(), Buffer.data(), Buffer.size());
-    if (Length <= 0 || static_cast<size_t>(Length) == Buffer.size())
-        return std::string();
-    return std::string(Buffer.data(), static_cast<size_t>(Length));
-}
-
-// Puts the names of Path, in order, in front of Names. "." stays, so that a name before it must be
-// a folder, and so does a final slash, as ".".
-void PrependNames(const std::string& Path, std::deque<std::string>& Names)
-{
-    std::vector<std::string> Found;
-    size_t Start = 0;
-    while (Start <= Path.size()) {
-        size_t End = Path.find('/', Start);
-        if (End == std::string::npos)
-            End = Path.size();
-        const std::string Name = Path.substr(Start, End - Start);
-        if (!Name.empty())
-            Found.push_back(Name);
-        else if (End == Path.size() && Start > 0)
-            Found.push_back(".");
-        Start = End + 1;
-    }
-    Names.insert(Names.begin(), Found.begin(), Found.end());
-}
-
-// The kernel's protection of shared folders (fs.protected_symlinks), applied whatever that setting
-// says and to root too: a link in a sticky, world-writable folder is followed only by the link's
-// owner or the folder's owner. Anyone else would write wherever a stranger chose.
-bool MayFollow(const struct stat& Link, const struct stat& Folder)
-{
-    const bool Shared = (Folder.st_mode & S_ISVTX) != 0 && (Folder.st_mode & S_IWOTH) != 0;
-    const uid_t User = ::geteuid();
-    return !Shared || Link.st_uid == User || Link.st_uid == Folder.st_uid;
-}
-
-// The name that Path finally stands for, free of symbolic links: every link on the way is followed
-// as the kernel would, dangling ones too, since saving through a link replaces or creates the file
-// it names and leaves the link as it is. False when a link must not be followed, a folder on the
-// way is missing or no folder, or the links loop.
-bool ResolveLinks(const std::string& Path, std::string& Resolved)
-{
-    std::deque<std::string> Names;
-    PrependNames(Path, Names);
-    std::string Current;  // "" is the root
-    if (Path.empty() || Path[0] != '/') {
-        char Here[PATH_MAX];
-        if (!::getcwd(Here, sizeof Here))
-            return false;
-        PrependNames(Here, Names);
-    }
-    int Hops = 0;
-    while (!Names.empty()) {
-        const std::string Name = Names.front();
-        Names.pop_front();
-        if (Name == ".")
-            continue;
-        if (Name == "..") {
-            if (!Current.empty())
-                Current.erase(Current.rfind('/'));
-            continue;
-        }
-        const std::string Next = Current + "/" + Name;
-        struct stat Info;
-        if (::lstat(Next.c_str(), &Info) != 0) {
-            if (errno != ENOENT || !Names.empty())
-                return false;
-            Current = Next;
-            break;
-        }
-        if (S_ISLNK(Info.st_mode)) {
-            struct stat Folder;
-            const std::string Link = ReadLink(Next);
-            if (++Hops > MaxLinkHops || ::stat(Current.empty() ? "/" : Current.c_str(), &Folder) != 0
-                || !MayFollow(Info, Folder) || Link.empty())
-                return false;
-            PrependNames(Link, Names);
-            if (Link[0] == '/')
-                Current.clear();
-            continue;
-        }
-        if (!S_ISDIR(Info.st_mode) && !Names.empty())
-            return false;
-        Current = Next;
-    }
-    Resolved = Current.empty() ? "/" : Current;
-    return true;
-}
-
-bool MayWrite(const std::string& Path, int Mode)
-{
-    return ::faccessat(AT_FDCWD, Path.c_str(), Mode, AT_EACCESS) == 0;
-}
-
-// A file that may only grow can neither be emptied nor replaced.
-bool AppendOnly(const std::string& Path)
-{
-    struct statx Info;
-    return ::statx(AT_FDCWD, Path.c_str(), AT_SYMLINK_NOFOLLOW, 0, &Info) == 0
-           && (Info.stx_attributes & STATX_ATTR_APPEND) != 0;
-}
-
-// What decides how a file is saved.
-struct TTargetFacts {
-    bool Exists = false;
-    bool Regular = false;
-    bool Writable = false;  // by this user, by anyone at all (root may write anything), not just appended to
-    bool FolderWritable = false;  // names can be made and changed there
-    bool OthersInSharedFolder = false;  // a sticky folder and a file that belongs to someone else
-    bool SeveralLinks = false;
-};
-
-TTargetFacts Examine(const std::string& Target, struct stat& Old)
-{
-    TTargetFacts Facts;
-    const std::string Folder = FolderOf(Target);
-    struct stat FolderInfo;
-    Facts.Exists = ::lstat(Target.c_str(), &Old) == 0;
-    Facts.FolderWritable = ::stat(Folder.c_str(), &FolderInfo) == 0 && S_ISDIR(FolderInfo.st_mode)
-                           && MayWrite(Folder, W_OK | X_OK);
-    if (!Facts.Exists)
-        return Facts;
-    Facts.Regular = S_ISREG(Old.st_mode);
-    Facts.Writable =
-        (Old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && MayWrite(Target, W_OK) && !AppendOnly(Target);
-    Facts.OthersInSharedFolder = Facts.FolderWritable && (FolderInfo.st_mode & S_ISVTX) != 0
-                                 && Old.st_uid != ::geteuid();
-    Facts.SeveralLinks = Old.st_nlink > 1;
-    return Facts;
-}
-
-enum class TSaveWay { Refuse, Replace, InPlace };
-
-// How a save goes. Replacing by rename is atomic, but it puts a new file in the old one's place, so
-// it is chosen only when the new file can be told from the old one in nothing; writing in place
-// keeps the file itself, and cannot promise that a crash leaves either text whole.
-//
-//   what is found at the name                                         way
-//   ----------------------------------------------------------------  --------
-//   (on the way there: a link that a stranger left in a shared
-//   sticky folder; see MayFollow)                                      refuse
-//   nothing, and the folder is missing or may not be written           refuse
-//   nothing, and no new file can be made in the folder                 refuse
-//   nothing, and a new file can be made                                replace
-//   something that is not a regular file                               refuse
-//   a file that this user may not write, that nobody may write, or
-//   that may only be appended to (or is immutable)                     refuse
-//   a file in a folder that may not be written                         in place
-//   someone else's file in a sticky folder                             in place
-//   a file with several hard links                                     in place
-//   a file whose owner, group, mode, ACLs or other extended attributes
-//   cannot all be given to a new file (or no new file can be made)     in place
-//   any other file                                                     replace
-//
-// MakeReplacement makes the new file and gives it the old one's attributes; it is tried only where
-// the other facts allow a replacement.
-TSaveWay ChooseWay(const TTargetFacts& Facts, const std::function<bool()>& MakeReplacement)
-{
-    if (!Facts.Exists)
-        return Facts.FolderWritable && MakeReplacement() ? TSaveWay::Replace : TSaveWay::Refuse;
-    if (!Facts.Regular || !Facts.Writable)
-        return TSaveWay::Refuse;
-    if (!Facts.FolderWritable || Facts.OthersInSharedFolder || Facts.SeveralLinks)
-        return TSaveWay::InPlace;
-    return MakeReplacement() ? TSaveWay::Replace : TSaveWay::InPlace;
-}
+const char* const ChangedWhileRead = "the file changed while it was read";
 
 std::string RandomSuffix()
 {
@@ -224,20 +42,16 @@ std::string RandomSuffix()
     return Suffix;
 }
 
-std::string TemporaryName(const std::string& Target)
-{
-    return FolderOf(Target) + "/." + BaseNameOf(Target).substr(0, MaxBaseNameLength) + "." + RandomSuffix();
-}
-
-// Makes something under a temporary name of its own beside Target by Make, which fails with
-// EEXIST when the name is taken; false, with errno telling why, when no name could be had.
-bool MakeUnderUniqueName(const std::string& Target, const std::function<bool(const std::string&)>& Make,
-                         std::string& Name)
+// Makes something under a hidden temporary name of its own beside the file Name by Make, which
+// fails with EEXIST when the name is taken; false, with errno telling why, when no name could be
+// had.
+bool MakeUnderUniqueName(const std::string& Name, const std::function<bool(const std::string&)>& Make,
+                         std::string& Made)
 {
     for (int Attempt = 0; Attempt < MaxNameAttempts; ++Attempt) {
-        const std::string Candidate = TemporaryName(Target);
+        const std::string Candidate = "." + Name.substr(0, MaxBaseNameLength) + "." + RandomSuffix();
         if (Make(Candidate)) {
-            Name = Candidate;
+            Made = Candidate;
             return true;
         }
         if (errno != EEXIST)
@@ -246,82 +60,13 @@ bool MakeUnderUniqueName(const std::string& Target, const std::function<bool(con
     return false;
 }
 
-// Creates a new empty file of its own name beside Target, with the permissions the umask leaves,
-// and returns its handle and name; -1 when no file can be made there.
-int CreateUniqueFile(const std::string& Target, std::string& Name)
+// The permission bits a new file gets from the umask (the process runs no threads that could see
+// the moment it is changed).
+mode_t NewFileMode()
 {
-    int Handle = -1;
-    MakeUnderUniqueName(
-        Target,
-        [&](const std::string& Candidate) {
-            Handle = ::open(Candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            return Handle >= 0;
-        },
-        Name);
-    return Handle;
-}
-
-// Fills Bytes by Get, one of the calls for extended attributes that tell the size they need when
-// given no buffer; asks again when the attribute grew in between.
-bool Fetch(const std::function<ssize_t(char*, size_t)>& Get, std::vector<char>& Bytes)
-{
-    ssize_t Length = 0;
-    do {
-        Length = Get(nullptr, 0);
-        if (Length < 0)
-            return false;
-        Bytes.resize(static_cast<size_t>(Length) + 1);
-        Length = Get(Bytes.data(), Bytes.size());
-    } while (Length < 0 && errno == ERANGE);
-    Bytes.resize(static_cast<size_t>(std::max<ssize_t>(Length, 0)));
-    return Length >= 0;
-}
-
-// The names of the extended attributes that List (llistxattr or flistxattr) gives; a file system
-// without them gives none.
-bool AttributeNames(const std::function<ssize_t(char*, size_t)>& List, std::vector<std::string>& Names)
-{
-    std::vector<char> Buffer;
-    if (!Fetch(List, Buffer))
-        return errno == ENOTSUP;
-    for (size_t Start = 0; Start < Buffer.size(); Start += Names.back().size() + 1)
-        Names.emplace_back(&Buffer[Start], ::strnlen(&Buffer[Start], Buffer.size() - Start));
-    return true;
-}
-
-// Gives the new file exactly the extended attributes (ACLs among them) of the old one: copies each
-// and removes what the new file got from its folder and the old one does not have.
-bool CopyExtendedAttributes(const std::string& From, int To)
-{
-    std::vector<std::string> Old, New;
-    if (!AttributeNames([&](char* B, size_t S) { return ::llistxattr(From.c_str(), B, S); }, Old)
-        || !AttributeNames([&](char* B, size_t S) { return ::flistxattr(To, B, S); }, New))
-        return false;
-    for (const std::string& Name : New)
-        if (std::find(Old.begin(), Old.end(), Name) == Old.end() && ::fremovexattr(To, Name.c_str()) != 0)
-            return false;
-    std::vector<char> Value;
-    for (const std::string& Name : Old)
-        if (!Fetch([&](char* B, size_t S) { return ::lgetxattr(From.c_str(), Name.c_str(), B, S); }, Value)
-            || ::fsetxattr(To, Name.c_str(), Value.data(), Value.size(), 0) != 0)
-            return false;
-    return true;
-}
-
-// The new file takes the old one's place, so it must get its owner, group, permission bits and
-// extended attributes. Giving a file away takes root, and a group only its members; the kernel
-// may also drop a set-group-ID bit silently, hence the look at the result.
-bool TakeOverAttributes(int Handle, const std::string& OldPath, const struct stat& Old)
-{
-    struct stat New;
-    if (::fstat(Handle, &New) != 0)
-        return false;
-    if ((New.st_uid != Old.st_uid || New.st_gid != Old.st_gid) && ::fchown(Handle, Old.st_uid, Old.st_gid) != 0)
-        return false;
-    if (::fchmod(Handle, Old.st_mode & 07777) != 0 || !CopyExtendedAttributes(OldPath, Handle)
-        || ::fstat(Handle, &New) != 0)
-        return false;
-    return New.st_uid == Old.st_uid && New.st_gid == Old.st_gid && (New.st_mode & 07777) == (Old.st_mode & 07777);
+    const mode_t Mask = ::umask(0);
+    ::umask(Mask);
+    return 0666 & ~Mask;
 }
 
 bool ClearNonBlocking(int Handle)
@@ -332,13 +77,11 @@ bool ClearNonBlocking(int Handle)
 
 // Makes the rename itself survive a crash. The new file is in place either way, so a folder that
 // refuses to be synced (some file systems do) is no failure.
-void SyncFolder(const std::string& Folder)
+void SyncFolder(int Folder)
 {
-    const int Handle = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (Handle < 0)
-        return;
-    ::fsync(Handle);
-    ::close(Handle);
+    const THandle Handle(::openat(Folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (Handle.Valid())
+        ::fsync(Handle.Get());
 }
 
 bool WriteAt(int Handle, const char* Bytes, size_t Count, off_t Offset)
@@ -359,10 +102,38 @@ bool WriteAt(int Handle, const char* Bytes, size_t Count, off_t Offset)
     return true;
 }
 
+bool WriteZeros(int Handle, off_t From, off_t To)
+{
+    static const std::vector<char> Zeros(ZeroBlockSize, '\0');
+    for (off_t Offset = From; Offset < To; Offset += static_cast<off_t>(Zeros.size()))
+        if (!WriteAt(Handle, Zeros.data(), static_cast<size_t>(std::min<off_t>(To - Offset, Zeros.size())), Offset))
+            return false;
+    return true;
+}
+
+// Writes zeros into the holes of the file below End: they read as zeros already, so the text does
+// not change, but afterwards they have their room on the disk. A file system that cannot tell
+// holes has none to fill.
+bool FillHoles(int Handle, off_t End)
+{
+    for (off_t Offset = 0; Offset < End;) {
+        const off_t Hole = ::lseek(Handle, Offset, SEEK_HOLE);
+        if (Hole < 0 || Hole >= End)
+            return Hole >= 0 || errno == ENXIO || errno == EINVAL;
+        off_t Data = ::lseek(Handle, Hole, SEEK_DATA);
+        if (Data < 0 || Data > End)
+            Data = End;
+        if (!WriteZeros(Handle, Hole, Data))
+            return false;
+        Offset = Data;
+    }
+    return true;
+}
+
 // Makes sure that Length bytes of the file have room on the disk before a byte of its old text is
 // overwritten, so that a full disk, a quota or the file-size limit fails while the old text is
-// whole. Where the file system cannot reserve room, the file grows by zeros past its old end
-// instead, and is cut back to its old length when that fails.
+// whole. Where the file system cannot reserve room, the holes below the old end are filled and the
+// file grows by zeros past it instead, and is cut back to its old length when that fails.
 bool Reserve(int Handle, off_t OldLength, off_t Length)
 {
     rlimit Limit;
@@ -375,23 +146,46 @@ bool Reserve(int Handle, off_t OldLength, off_t Length)
         return true;
     if (errno != EOPNOTSUPP && errno != ENOSYS)
         return false;
-    const std::vector<char> Zeros(ZeroBlockSize, '\0');
-    for (off_t Offset = OldLength; Offset < Length; Offset += static_cast<off_t>(Zeros.size())) {
-        const size_t Count = static_cast<size_t>(std::min<off_t>(Length - Offset, static_cast<off_t>(Zeros.size())));
-        if (!WriteAt(Handle, Zeros.data(), Count, Offset)) {
-            const int Reason = errno;
-            ::ftruncate(Handle, OldLength);
-            errno = Reason;
-            return false;
-        }
-    }
-    return true;
+    if (FillHoles(Handle, std::min(OldLength, Length)) && WriteZeros(Handle, OldLength, Length))
+        return true;
+    const int Reason = errno;
+    ::ftruncate(Handle, OldLength);
+    errno = Reason;
+    return false;
 }
 
 std::int64_t Nanoseconds(const timespec& Time)
 {
-    return static_cast<std::int64_t>(Time.tv_sec) * 1000000000 + Time.tv_nsec;
+    return static_cast<std::int64_t>(Time.tv_sec) * NanosecondsPerSecond + Time.tv_nsec;
 }
+
+std::int64_t Now()
+{
+    timespec Time;
+    ::clock_gettime(CLOCK_REALTIME, &Time);
+    return Nanoseconds(Time);
+}
+
+// How long after a change the file system may still give the same change time: a tick of the
+// clock it stamps files with, or two seconds where files keep whole seconds (the times of FAT
+// file systems are even).
+std::int64_t TimeStampWindow(const struct stat& Info)
+{
+    timespec Tick;
+    if (::clock_getres(CLOCK_REALTIME_COARSE, &Tick) != 0)
+        Tick = {0, 10000000};
+    const std::int64_t Granularity = Info.st_ctim.tv_nsec == 0 ? 2 * NanosecondsPerSecond : Nanoseconds(Tick);
+    return Granularity + Nanoseconds(Tick);
+}
+
+// FNV-1a over the bytes read, to compare two reads of a file without keeping the first.
+std::uint64_t Digest(std::uint64_t Hash, const char* Bytes, size_t Count)
+{
+    for (size_t Each = 0; Each < Count; ++Each)
+        Hash = (Hash ^ static_cast<unsigned char>(Bytes[Each])) * 0x100000001b3ULL;
+    return Hash;
+}
+constexpr std::uint64_t DigestStart = 0xcbf29ce484222325ULL;
 
 std::string WithConsequence(int Error, const char* Consequence)
 {
@@ -444,7 +238,7 @@ std::int64_t TFileStream::Size() const
     if (FInPlace)
         return static_cast<std::int64_t>(FPending.size());
     struct stat Info;
-    if (::fstat(FHandle, &Info) != 0)
+    if (::fstat(FFile.Get(), &Info) != 0)
         RaiseReadError(std::strerror(errno));
     return Info.st_size;
 }
@@ -457,7 +251,7 @@ int TFileStream::Read(void* Buffer, int Count)
     auto* Next = static_cast<char*>(Buffer);
     size_t Left = static_cast<size_t>(Count);
     while (Left > 0) {
-        const ssize_t Got = ::read(FHandle, Next, Left);
+        const ssize_t Got = ::read(FFile.Get(), Next, Left);
         if (Got < 0 && errno == EINTR)
             continue;
         if (Got < 0)
@@ -468,7 +262,13 @@ int TFileStream::Read(void* Buffer, int Count)
         Left -= static_cast<size_t>(Got);
     }
     if (ChangedSinceOpened())
-        RaiseReadError("the file changed while it was read");
+        RaiseReadError(ChangedWhileRead);
+    if (FRecentlyChanged) {
+        FReadDigest = Digest(FReadDigest, static_cast<const char*>(Buffer), static_cast<size_t>(Count));
+        FReadSoFar += Count;
+        if (FReadSoFar == FOpenedSize)
+            ConfirmStable();
+    }
     return Count;
 }
 
@@ -483,7 +283,7 @@ int TFileStream::Write(const void* Buffer, int Count)
         }
         return Count;
     }
-    if (!WriteAt(FHandle, Next, static_cast<size_t>(Count), static_cast<off_t>(FWritten)))
+    if (!WriteAt(FFile.Get(), Next, static_cast<size_t>(Count), static_cast<off_t>(FWritten)))
         RaiseWriteError(std::strerror(errno));
     FWritten += Count;
     return Count;
@@ -502,42 +302,76 @@ void TFileStream::Commit()
 
 void TFileStream::OpenForReading(bool Exclusive)
 {
+    TWalkedPath Walked;
+    if (!WalkPath(FPath, Walked))
+        throw EFOpenError(FFileName);
     // Opened without blocking so that a FIFO with no writer is refused at once, not waited for.
-    FHandle = ::open(FPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    FFile = THandle(::openat(Walked.Folder.Get(), Walked.Name.c_str(),
+                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat Info;
-    if (FHandle < 0 || ::fstat(FHandle, &Info) != 0 || !S_ISREG(Info.st_mode) || !ClearNonBlocking(FHandle))
+    if (!FFile.Valid() || ::fstat(FFile.Get(), &Info) != 0 || !S_ISREG(Info.st_mode) || !ClearNonBlocking(FFile.Get()))
+        throw EFOpenError(FFileName);
+    // Only a lock held by someone else refuses the file. A lock the file system cannot give (NFS
+    // wants write access for it, some file systems have none) leaves the file readable unlocked.
+    if (Exclusive && ::flock(FFile.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         throw EFOpenError(FFileName);
     FOpenedSize = Info.st_size;
     FOpenedModified = Nanoseconds(Info.st_mtim);
     FOpenedChanged = Nanoseconds(Info.st_ctim);
-    // Only a lock held by someone else refuses the file. A lock the file system cannot give (NFS
-    // wants write access for it, some file systems have none) leaves the file readable unlocked.
-    if (Exclusive && ::flock(FHandle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-        throw EFOpenError(FFileName);
+    FRecentlyChanged = Now() < FOpenedChanged + TimeStampWindow(Info);
+    FReadDigest = DigestStart;
 }
 
 // A file changes its size, its time of modification or its time of change with every write.
 bool TFileStream::ChangedSinceOpened() const
 {
     struct stat Now;
-    if (::fstat(FHandle, &Now) != 0)
+    if (::fstat(FFile.Get(), &Now) != 0)
         RaiseReadError(std::strerror(errno));
     return Now.st_size != FOpenedSize || Nanoseconds(Now.st_mtim) != FOpenedModified
            || Nanoseconds(Now.st_ctim) != FOpenedChanged;
+}
+
+// A file changed within one tick of the clock before it was opened can be changed again without a
+// new time, so unchanged times don't prove that the bytes read are one version (git calls such
+// entries "racily clean"). Once the clock has moved past that tick, every change gives a new time:
+// then the file is read once more, and it must hold what was read, with unchanged times.
+void TFileStream::ConfirmStable()
+{
+    struct stat Info;
+    if (::fstat(FFile.Get(), &Info) != 0)
+        RaiseReadError(std::strerror(errno));
+    const std::int64_t Window = TimeStampWindow(Info);
+    const std::int64_t Wait = std::min(FOpenedChanged + Window - Now(), Window);
+    if (Wait > 0)
+        std::this_thread::sleep_for(std::chrono::nanoseconds(Wait));
+    std::vector<char> Block(CheckBlockSize);
+    std::uint64_t Again = DigestStart;
+    for (std::int64_t Offset = 0; Offset < FOpenedSize;) {
+        const ssize_t Got = ::pread(FFile.Get(), Block.data(), Block.size(), static_cast<off_t>(Offset));
+        if (Got < 0 && errno == EINTR)
+            continue;
+        if (Got <= 0)
+            RaiseReadError(ChangedWhileRead);
+        Again = Digest(Again, Block.data(), static_cast<size_t>(Got));
+        Offset += Got;
+    }
+    if (Again != FReadDigest || ChangedSinceOpened())
+        RaiseReadError(ChangedWhileRead);
 }
 
 void TFileStream::OpenForSaving()
 {
     // A write beyond the file-size limit must fail with EFBIG instead of ending the process.
     std::signal(SIGXFSZ, SIG_IGN);
-    struct stat Old;
-    if (!ResolveLinks(FPath, FTarget) || BaseNameOf(FTarget).empty())
+    TWalkedPath Walked;
+    if (!WalkPath(FPath, Walked))
         throw EFCreateError(FFileName);
-    const TTargetFacts Facts = Examine(FTarget, Old);
-    FTargetExists = Facts.Exists;
-    FOldSize = Facts.Exists ? Old.st_size : 0;
+    FFolder = std::move(Walked.Folder);
+    FName = Walked.Name;
+    const TTargetFacts Facts = Examine();
     const auto Replacement = [&] {
-        if (MakeReplacement() && (!Facts.Exists || TakeOverAttributes(FHandle, FTarget, Old)))
+        if (MakeReplacement() && (!FOld.Valid() || TakeOverAttributes(FFile.Get(), FOld.Get(), FOldInfo)))
             return true;
         Discard();
         return false;
@@ -556,40 +390,82 @@ void TFileStream::OpenForSaving()
     FSaving = true;
 }
 
+// Looks at the file and its folder through their handles only.
+TTargetFacts TFileStream::Examine()
+{
+    TTargetFacts Facts;
+    struct statx Folder;
+    Facts.FolderWritable = ::faccessat(FFolder.Get(), ".", W_OK | X_OK, AT_EACCESS) == 0;
+    FFolderAppendOnly = ::statx(FFolder.Get(), "", AT_EMPTY_PATH, 0, &Folder) == 0
+                        && (Folder.stx_attributes & STATX_ATTR_APPEND) != 0;
+    Facts.FolderAppendOnly = FFolderAppendOnly;
+    FOld = THandle(::openat(FFolder.Get(), FName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    Facts.Exists = FOld.Valid() || errno != ENOENT;
+    struct statx Old;
+    if (!FOld.Valid() || ::fstat(FOld.Get(), &FOldInfo) != 0
+        || ::statx(FOld.Get(), "", AT_EMPTY_PATH, STATX_MNT_ID, &Old) != 0)
+        return Facts;
+    Facts.Regular = S_ISREG(FOldInfo.st_mode);
+    Facts.Writable = (FOldInfo.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0
+                     && ::faccessat(AT_FDCWD, FOld.ProcName().c_str(), W_OK, AT_EACCESS) == 0
+                     && (Old.stx_attributes & STATX_ATTR_APPEND) == 0;
+    struct statx FolderMount;
+    Facts.MountPoint = (Old.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0
+                       || (::statx(FFolder.Get(), "", AT_EMPTY_PATH, STATX_MNT_ID, &FolderMount) == 0
+                           && (Old.stx_mask & FolderMount.stx_mask & STATX_MNT_ID) != 0
+                           && Old.stx_mnt_id != FolderMount.stx_mnt_id);
+    Facts.OthersInSharedFolder =
+        Facts.FolderWritable && (Folder.stx_mode & S_ISVTX) != 0 && FOldInfo.st_uid != ::geteuid();
+    Facts.SeveralLinks = FOldInfo.st_nlink > 1;
+    return Facts;
+}
+
 // A new file in the target's folder that has no name until Commit links it in, so that a crash
-// leaves nothing behind; where the file system cannot make such files, one with a name of its own.
+// leaves nothing behind; where the file system cannot make such files, one with a hidden name of
+// its own (not where names can't be removed again). Either is readable by its creator alone until
+// it has the old file's attributes, and a new file its mode, all before its first byte.
 bool TFileStream::MakeReplacement()
 {
-    FHandle = ::open(FolderOf(FTarget).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    FUnnamed = FHandle >= 0;
-    if (!FUnnamed)
-        FHandle = CreateUniqueFile(FTarget, FTemporary);
-    return FHandle >= 0;
+    // A file that replaces none gets its permissions as any new file would (the umask or the
+    // folder's default ACL); an unnamed file can't be opened by anyone else meanwhile.
+    FFile = THandle(::openat(FFolder.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, FOld.Valid() ? 0600 : 0666));
+    FUnnamed = FFile.Valid();
+    if (FUnnamed)
+        return true;
+    if (FFolderAppendOnly)
+        return false;
+    MakeUnderUniqueName(
+        FName,
+        [&](const std::string& Candidate) {
+            FFile = THandle(::openat(FFolder.Get(), Candidate.c_str(),
+                                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            return FFile.Valid();
+        },
+        FTemporary);
+    return FFile.Valid() && (FOld.Valid() || ::fchmod(FFile.Get(), NewFileMode()) == 0);
 }
 
 void TFileStream::OpenInPlace()
 {
-    struct stat Expected, Opened;
-    FHandle = ::open(FTarget.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    FInPlace = FHandle >= 0 && ::lstat(FTarget.c_str(), &Expected) == 0 && ::fstat(FHandle, &Opened) == 0
-               && S_ISREG(Opened.st_mode) && Opened.st_dev == Expected.st_dev && Opened.st_ino == Expected.st_ino
-               && ClearNonBlocking(FHandle);
+    struct stat Opened;
+    FFile = THandle(::openat(FFolder.Get(), FName.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FInPlace = FFile.Valid() && ::fstat(FFile.Get(), &Opened) == 0 && S_ISREG(Opened.st_mode)
+               && Opened.st_dev == FOldInfo.st_dev && Opened.st_ino == FOldInfo.st_ino
+               && ClearNonBlocking(FFile.Get());
 }
 
 void TFileStream::CommitReplacement()
 {
-    if (::fsync(FHandle) != 0)
+    if (::fsync(FFile.Get()) != 0)
         RaiseWriteError(std::strerror(errno));
     if (FUnnamed)
         LinkIntoPlace();
-    else if (::rename(FTemporary.c_str(), FTarget.c_str()) != 0)
+    else if (::renameat(FFolder.Get(), FTemporary.c_str(), FFolder.Get(), FName.c_str()) != 0)
         RaiseWriteError(std::strerror(errno));
     FTemporary.clear();
-    const int Handle = FHandle;
-    FHandle = -1;
-    if (::close(Handle) != 0)
+    if (::close(FFile.Release()) != 0)
         RaiseWriteError(std::strerror(errno));
-    SyncFolder(FolderOf(FTarget));
+    SyncFolder(FFolder.Get());
 }
 
 // A name cannot be linked over an existing one, so an unnamed file that replaces one is linked
@@ -597,17 +473,16 @@ void TFileStream::CommitReplacement()
 // that name behind, holding the whole new text.
 void TFileStream::LinkIntoPlace()
 {
-    const std::string Self = "/proc/self/fd/" + std::to_string(FHandle);
-    if (!FTargetExists && ::linkat(AT_FDCWD, Self.c_str(), AT_FDCWD, FTarget.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return;
-    if (!FTargetExists && errno != EEXIST)
-        RaiseWriteError(std::strerror(errno));
-    const auto Link = [&](const std::string& Candidate) {
-        return ::linkat(AT_FDCWD, Self.c_str(), AT_FDCWD, Candidate.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    const std::string Self = FFile.ProcName();
+    const auto Link = [&](const std::string& Name) {
+        return ::linkat(AT_FDCWD, Self.c_str(), FFolder.Get(), Name.c_str(), AT_SYMLINK_FOLLOW) == 0;
     };
-    if (!MakeUnderUniqueName(FTarget, Link, FTemporary))
+    if (!FOld.Valid() && Link(FName))
+        return;
+    if ((!FOld.Valid() && errno != EEXIST) || FFolderAppendOnly)
         RaiseWriteError(std::strerror(errno));
-    if (::rename(FTemporary.c_str(), FTarget.c_str()) != 0)
+    if (!MakeUnderUniqueName(FName, Link, FTemporary)
+        || ::renameat(FFolder.Get(), FTemporary.c_str(), FFolder.Get(), FName.c_str()) != 0)
         RaiseWriteError(std::strerror(errno));
 }
 
@@ -616,24 +491,21 @@ void TFileStream::LinkIntoPlace()
 void TFileStream::CommitInPlace()
 {
     const off_t Length = static_cast<off_t>(FPending.size());
-    if (!Reserve(FHandle, FOldSize, Length))
+    if (!Reserve(FFile.Get(), FOldInfo.st_size, Length))
         RaiseWriteError(WithConsequence(errno, Unchanged).c_str());
-    if (!WriteAt(FHandle, FPending.data(), FPending.size(), 0) || ::ftruncate(FHandle, Length) != 0
-        || ::fsync(FHandle) != 0)
+    DropPrivileges(FFile.Get(), FOldInfo);
+    if (!WriteAt(FFile.Get(), FPending.data(), FPending.size(), 0) || ::ftruncate(FFile.Get(), Length) != 0
+        || ::fsync(FFile.Get()) != 0)
         RaiseWriteError(WithConsequence(errno, MayBeIncomplete).c_str());
-    const int Handle = FHandle;
-    FHandle = -1;
-    if (::close(Handle) != 0)
+    if (::close(FFile.Release()) != 0)
         RaiseWriteError(WithConsequence(errno, MayBeIncomplete).c_str());
 }
 
 void TFileStream::Discard() noexcept
 {
-    if (FHandle >= 0)
-        ::close(FHandle);
-    FHandle = -1;
+    FFile = THandle();
     if (!FTemporary.empty())
-        ::unlink(FTemporary.c_str());
+        ::unlinkat(FFolder.Get(), FTemporary.c_str(), 0);
     FTemporary.clear();
     FUnnamed = false;
 }

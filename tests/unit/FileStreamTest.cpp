@@ -639,7 +639,9 @@ TEST_F(FileStreamAsUsersTest, LinkThatAStrangerPutInASharedStickyFolderIsNotFoll
         {"a stranger's link to the saver's folder, on the way", ColleagueId, 0, Self, "ablage/eigen.txt", false},
         {"the saver's own link", SelfId, 0, Self, "bericht.txt", true},
         {"a link of the folder's owner", 0, 0, Self, "bericht.txt", true},
-        {"a link of the owner of the folder, who is not root", ColleagueId, ColleagueId, Self, "bericht.txt", true},
+        // He may put any link there, but not send the saver's text to a file that isn't his.
+        {"a link of the owner of the folder, who is not root, to the saver's file", ColleagueId, ColleagueId, Self,
+         "bericht.txt", false},
     };
     int Number = 0;
     for (const TCase& Case : Cases) {
