@@ -396,7 +396,7 @@ TTargetFacts TFileStream::Examine()
     TTargetFacts Facts;
     struct statx Folder;
     Facts.FolderWritable = ::faccessat(FFolder.Get(), ".", W_OK | X_OK, AT_EACCESS) == 0;
-    FFolderAppendOnly = ::statx(FFolder.Get(), "", AT_EMPTY_PATH, 0, &Folder) == 0
+    FFolderAppendOnly = ::statx(FFolder.Get(), "", AT_EMPTY_PATH, STATX_MODE, &Folder) == 0
                         && (Folder.stx_attributes & STATX_ATTR_APPEND) != 0;
     Facts.FolderAppendOnly = FFolderAppendOnly;
     FOld = THandle(::openat(FFolder.Get(), FName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
