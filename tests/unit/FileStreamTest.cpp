@@ -96,6 +96,25 @@ extern "C" int openat(int Folder, const char* Name, int Flags, ...)
     return Real(Folder, Name, Flags, Mode);
 }
 
+// Times as file systems give them that stamp files with the clock's tick (4 ms here) rather than
+// to the nanosecond, as most did before this kernel looked at who asks for the times: two changes
+// within one tick then leave the same times.
+namespace {
+std::atomic<bool> TimesInTicks{false};
+constexpr long TickNanoseconds = 4000000;
+}  // namespace
+
+extern "C" int fstat(int Handle, struct stat* Info)
+{
+    static const auto Real = RealCall<int (*)(int, struct stat*)>("fstat");
+    const int Result = Real(Handle, Info);
+    if (Result == 0 && TimesInTicks) {
+        Info->st_mtim.tv_nsec -= Info->st_mtim.tv_nsec % TickNanoseconds;
+        Info->st_ctim.tv_nsec -= Info->st_ctim.tv_nsec % TickNanoseconds;
+    }
+    return Result;
+}
+
 extern "C" ssize_t pwrite(int Handle, const void* Bytes, size_t Count, off_t Offset)
 {
     if (RecordFirstWrite.exchange(false))
@@ -986,6 +1005,7 @@ TEST_F(FileStreamTest, FileThatChangesWhileItIsLoadedGivesOneVersionOrAReadError
             ::close(Handle);
         });
         int Mixes = 0;
+        TimesInTicks = true;
         for (int Load = 0; Load < 300; ++Load) {
             TMyDocument Document;
             try {
@@ -999,6 +1019,7 @@ TEST_F(FileStreamTest, FileThatChangesWhileItIsLoadedGivesOneVersionOrAReadError
                     << Message;
             }
         }
+        TimesInTicks = false;
         Stop = true;
         Writer.join();
         EXPECT_EQ(Mixes, 0) << "loads that gave a mix of two versions, of 300";
