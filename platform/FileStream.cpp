@@ -111,11 +111,23 @@ bool WriteZeros(int Handle, off_t From, off_t To)
     return true;
 }
 
-// Writes zeros into the holes of the file below End: they read as zeros already, so the text does
-// not change, but afterwards they have their room on the disk. A file system that cannot tell
-// holes has none to fill.
+// Gives the bytes of the file below End their room on the disk without changing them, for file
+// systems that cannot reserve room: holes read as zeros, so writing what is read back over it
+// fills them. A file that may not be read has its holes found and filled with zeros, where the
+// file system can tell them.
 bool FillHoles(int Handle, off_t End)
 {
+    std::vector<char> Block(ZeroBlockSize);
+    for (off_t Offset = 0; Offset < End;) {
+        const ssize_t Got = ::pread(Handle, Block.data(), static_cast<size_t>(std::min<off_t>(End - Offset, Block.size())), Offset);
+        if (Got < 0 && errno == EINTR)
+            continue;
+        if (Got < 0 && errno == EBADF)
+            break;
+        if (Got <= 0 || !WriteAt(Handle, Block.data(), static_cast<size_t>(Got), Offset))
+            return Got == 0;
+        Offset += Got;
+    }
     for (off_t Offset = 0; Offset < End;) {
         const off_t Hole = ::lseek(Handle, Offset, SEEK_HOLE);
         if (Hole < 0 || Hole >= End)
@@ -448,7 +460,12 @@ bool TFileStream::MakeReplacement()
 void TFileStream::OpenInPlace()
 {
     struct stat Opened;
-    FFile = THandle(::openat(FFolder.Get(), FName.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // Readable where it may be, so that a file system that cannot reserve room gets the holes of
+    // the old text filled (see Reserve).
+    constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    FFile = THandle(::openat(FFolder.Get(), FName.c_str(), O_RDWR | Flags));
+    if (!FFile.Valid())
+        FFile = THandle(::openat(FFolder.Get(), FName.c_str(), O_WRONLY | Flags));
     FInPlace = FFile.Valid() && ::fstat(FFile.Get(), &Opened) == 0 && S_ISREG(Opened.st_mode)
                && Opened.st_dev == FOldInfo.st_dev && Opened.st_ino == FOldInfo.st_ino
                && ClearNonBlocking(FFile.Get());
