@@ -1201,11 +1201,13 @@ TEST_F(FileStreamAsUsersTest, FolderSwappedForALinkDuringTheSaveChangesNothingOu
         }
         const TFileState Before = StateOf(Protected + "/x.conf");
         int Hits = 0;
+        int Refused = 0;
         {
             TSwapper Swapper(Colleague, Parent + "/seins", Parent + "/tausch");
             for (int Save = 0; Save < Saves; ++Save) {
                 const std::string Message = SaveMessage(Parent + "/seins/x.conf", "von root");
                 EXPECT_TRUE(Message == "" || Message == "Cannot create file " + Parent + "/seins/x.conf") << Message;
+                Refused += Message != "";
                 const TFileState After = StateOf(Protected + "/x.conf");
                 if (After.Bytes != Before.Bytes || After.Owner != 0 || Folder.Names(Protected.substr(Folder.Path().size() + 1)) != Names{"x.conf"}) {
                     ++Hits;
@@ -1214,6 +1216,7 @@ TEST_F(FileStreamAsUsersTest, FolderSwappedForALinkDuringTheSaveChangesNothingOu
             }
         }
         EXPECT_EQ(Hits, 0) << "saves of " << Saves << " that changed the folder behind the link";
+        EXPECT_GT(Refused, 0) << "no save met the link";
         struct stat Info {};
         if (::lstat((Parent + "/seins").c_str(), &Info) == 0 && S_ISLNK(Info.st_mode)) {
             ASSERT_EQ(::renameat2(AT_FDCWD, (Parent + "/seins").c_str(), AT_FDCWD, (Parent + "/tausch").c_str(),
