@@ -406,14 +406,14 @@ void TFileStream::OpenForSaving()
 TTargetFacts TFileStream::Examine()
 {
     TTargetFacts Facts;
-    struct statx Folder;
+    struct statx Folder {};
     Facts.FolderWritable = ::faccessat(FFolder.Get(), ".", W_OK | X_OK, AT_EACCESS) == 0;
     FFolderAppendOnly = ::statx(FFolder.Get(), "", AT_EMPTY_PATH, STATX_MODE, &Folder) == 0
                         && (Folder.stx_attributes & STATX_ATTR_APPEND) != 0;
     Facts.FolderAppendOnly = FFolderAppendOnly;
     FOld = THandle(::openat(FFolder.Get(), FName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     Facts.Exists = FOld.Valid() || errno != ENOENT;
-    struct statx Old;
+    struct statx Old {};
     if (!FOld.Valid() || ::fstat(FOld.Get(), &FOldInfo) != 0
         || ::statx(FOld.Get(), "", AT_EMPTY_PATH, STATX_MNT_ID, &Old) != 0)
         return Facts;
@@ -421,7 +421,7 @@ TTargetFacts TFileStream::Examine()
     Facts.Writable = (FOldInfo.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0
                      && ::faccessat(AT_FDCWD, FOld.ProcName().c_str(), W_OK, AT_EACCESS) == 0
                      && (Old.stx_attributes & STATX_ATTR_APPEND) == 0;
-    struct statx FolderMount;
+    struct statx FolderMount {};
     Facts.MountPoint = (Old.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0
                        || (::statx(FFolder.Get(), "", AT_EMPTY_PATH, STATX_MNT_ID, &FolderMount) == 0
                            && (Old.stx_mask & FolderMount.stx_mask & STATX_MNT_ID) != 0
