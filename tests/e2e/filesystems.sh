@@ -170,6 +170,49 @@ test_fuse_mount() {
   goes_on "FUSE mount" "$dir" "a.txt b.txt eigen.txt "
 }
 
+# Where no unnamed file can be made, the new text goes to a hidden file of its own name first: another
+# user who watches the folder and opens every new name at once must never get one open.
+test_fuse_mount_watched_by_another_user() {
+  local source dir
+  source=$(make_folder "$saver:$saver" 755 fuse-beobachtet-quelle)
+  dir=$(make_folder root:root 755 fuse-beobachtet)
+  make_file "$saver:$saver" 600 "$source/geheim.txt" "alter Inhalt"
+  bindfs "$source" "$dir" && mounts+=("$dir")
+  touch "$work/beobachtet.log" && chown "$stranger" "$work/beobachtet.log"
+  setpriv --reuid="$stranger" --regid="$stranger" --clear-groups /usr/bin/python3 - "$dir" "$work/beobachtet.log" <<'WATCH' &
+import ctypes, os, struct, sys
+folder, log = sys.argv[1], sys.argv[2]
+libc = ctypes.CDLL(None, use_errno=True)
+watch = libc.inotify_init()
+libc.inotify_add_watch(watch, folder.encode(), 0x100 | 0x80 | 0x2)  # created, moved in, written
+with open(log, "a") as out:
+    out.write("watching\n")
+    out.flush()
+    while True:
+        events = os.read(watch, 65536)
+        offset = 0
+        while offset < len(events):
+            _, _, _, length = struct.unpack_from("iIII", events, offset)
+            name = events[offset + 16:offset + 16 + length].rstrip(b"\0").decode(errors="replace")
+            offset += 16 + length
+            try:
+                with open(os.path.join(folder, name), "rb") as opened:
+                    out.write("opened %s: %r\n" % (name, opened.read(64)))
+                    out.flush()
+            except OSError:
+                pass
+WATCH
+  local watcher=$!
+  for _ in $(seq 50); do grep -q watching "$work/beobachtet.log" && break; sleep 0.1; done
+  saved "own private file on a FUSE mount that another user watches" "$dir/geheim.txt" "replaced"
+  sleep 0.5
+  kill "$watcher" 2>/dev/null
+  wait "$watcher" 2>/dev/null
+  check "FUSE, watched: the other user opened nothing ($(grep opened "$work/beobachtet.log" | head -3))" \
+    test -z "$(grep opened "$work/beobachtet.log")"
+  goes_on "FUSE mount, watched" "$dir" "geheim.txt "
+}
+
 test_link_planted_in_a_shared_folder() {
   local shared own
   shared=$(make_folder root:root 1777 geteilt)
@@ -196,18 +239,26 @@ test_full_tmpfs() {
   make_file "$saver:$saver" 644 "$dir/eigen.txt" "alter Inhalt"
   make_file "$saver:$saver" 644 "$dir/doppelt.txt" "alter Inhalt"
   ln "$dir/doppelt.txt" "$dir/zweiter-name.txt"
+  # Longer than the text, but holes but for its first bytes: they need room too.
+  make_file "$saver:$saver" 644 "$dir/loechrig.txt" "alter Inhalt"
+  truncate -s 600k "$dir/loechrig.txt"
+  ln "$dir/loechrig.txt" "$dir/loechrig-2.txt"
   refused "full tmpfs, replacing" "$dir/eigen.txt" "Cannot write file $dir/eigen.txt: No space left on device."
   check "full tmpfs, replacing: the old text is whole" test "$(cat "$dir/eigen.txt")" = "alter Inhalt"
   refused "full tmpfs, in place" "$dir/doppelt.txt" \
     "Cannot write file $dir/doppelt.txt: No space left on device; the file is unchanged."
   check "full tmpfs, in place: the old text is whole" test "$(cat "$dir/zweiter-name.txt")" = "alter Inhalt"
-  goes_on "full tmpfs" "$dir" "doppelt.txt eigen.txt fueller zweiter-name.txt "
+  goes_on "full tmpfs" "$dir" "doppelt.txt eigen.txt fueller loechrig-2.txt loechrig.txt zweiter-name.txt "
   fuse=$(make_folder root:root 755 voll-fuse)
   bindfs "$dir" "$fuse" && mounts=("$fuse" "${mounts[@]}")
   refused "full tmpfs through FUSE, in place" "$fuse/doppelt.txt" \
     "Cannot write file $fuse/doppelt.txt: No space left on device; the file is unchanged."
   check "full tmpfs through FUSE, in place: the old text is whole" test "$(cat "$dir/zweiter-name.txt")" = "alter Inhalt"
-  goes_on "full tmpfs through FUSE" "$dir" "doppelt.txt eigen.txt fueller zweiter-name.txt "
+  refused "full tmpfs through FUSE, a file with holes, in place" "$fuse/loechrig.txt" \
+    "Cannot write file $fuse/loechrig.txt: No space left on device; the file is unchanged."
+  check "full tmpfs through FUSE, a file with holes: the old text is whole" \
+    test "$(head -c 12 "$dir/loechrig-2.txt")" = "alter Inhalt" -a "$(stat -c %s "$dir/loechrig-2.txt")" = 614400
+  goes_on "full tmpfs through FUSE" "$dir" "doppelt.txt eigen.txt fueller loechrig-2.txt loechrig.txt zweiter-name.txt "
 }
 
 start_editor setpriv --reuid="$saver" --regid="$saver" --init-groups env HOME="$work/home" || exit 1
@@ -220,6 +271,7 @@ test_file_with_two_hard_links
 test_own_file_is_replaced
 test_read_only_mount
 test_fuse_mount
+test_fuse_mount_watched_by_another_user
 test_link_planted_in_a_shared_folder
 # A text larger than the room left on the small tmpfs.
 yes 'Eine Zeile, die den Platz fuellt.' | head -c 400k > "$work/gross.txt"

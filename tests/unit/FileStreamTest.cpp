@@ -10,12 +10,15 @@
 #include <sys/ioctl.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdarg>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -27,11 +30,20 @@
 #include <thread>
 #include <vector>
 
-// The lock call that opening makes, with a failure that a test chooses: file systems without locks
-// (or NFS, which refuses a lock on a file opened for reading) cannot be had here for real.
+// The calls whose failures a test chooses: file systems without locks (or NFS, which refuses a
+// lock on a file opened for reading), a disk that fails to sync or runs full late, a file system
+// that cannot reserve room. None of them can be had here for real.
 namespace {
 std::atomic<int> FailingLockError{0};
+std::atomic<int> FailingSyncError{0};
+std::atomic<int> FailingReserveError{0};
+
+template <typename TCall>
+TCall RealCall(const char* Name)
+{
+    return reinterpret_cast<TCall>(::dlsym(RTLD_NEXT, Name));
 }
+}  // namespace
 
 extern "C" int flock(int Handle, int Operation)
 {
@@ -39,8 +51,86 @@ extern "C" int flock(int Handle, int Operation)
         errno = Error;
         return -1;
     }
-    static const auto Real = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
+    static const auto Real = RealCall<int (*)(int, int)>("flock");
     return Real(Handle, Operation);
+}
+
+// Only syncs of files fail: a folder that refuses to be synced is no failure of a save.
+extern "C" int fsync(int Handle)
+{
+    struct stat Info {};
+    if (const int Error = FailingSyncError.load(); Error && ::fstat(Handle, &Info) == 0 && S_ISREG(Info.st_mode)) {
+        errno = Error;
+        return -1;
+    }
+    static const auto Real = RealCall<int (*)(int)>("fsync");
+    return Real(Handle);
+}
+
+// A file system without unnamed files (FUSE, NFS) is had by refusing O_TMPFILE; the mode a file is
+// created with, and the state of a file at its first byte, are what a test looks at.
+namespace {
+std::atomic<bool> NoUnnamedFiles{false};
+std::atomic<mode_t> LastCreatedMode{0};
+std::atomic<bool> RecordFirstWrite{false};
+struct stat FirstWrite {};
+}  // namespace
+
+extern "C" int openat(int Folder, const char* Name, int Flags, ...)
+{
+    mode_t Mode = 0;
+    const bool Unnamed = (Flags & O_TMPFILE) == O_TMPFILE;
+    if ((Flags & O_CREAT) != 0 || Unnamed) {
+        va_list Arguments;
+        va_start(Arguments, Flags);
+        Mode = static_cast<mode_t>(va_arg(Arguments, int));
+        va_end(Arguments);
+    }
+    if (NoUnnamedFiles && Unnamed) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    if ((Flags & O_CREAT) != 0)
+        LastCreatedMode = Mode;
+    static const auto Real = RealCall<int (*)(int, const char*, int, ...)>("openat");
+    return Real(Folder, Name, Flags, Mode);
+}
+
+// Times as file systems give them that stamp files with the clock's tick (4 ms here) rather than
+// to the nanosecond, as most did before this kernel looked at who asks for the times: two changes
+// within one tick then leave the same times.
+namespace {
+std::atomic<bool> TimesInTicks{false};
+constexpr long TickNanoseconds = 4000000;
+}  // namespace
+
+extern "C" int fstat(int Handle, struct stat* Info)
+{
+    static const auto Real = RealCall<int (*)(int, struct stat*)>("fstat");
+    const int Result = Real(Handle, Info);
+    if (Result == 0 && TimesInTicks) {
+        Info->st_mtim.tv_nsec -= Info->st_mtim.tv_nsec % TickNanoseconds;
+        Info->st_ctim.tv_nsec -= Info->st_ctim.tv_nsec % TickNanoseconds;
+    }
+    return Result;
+}
+
+extern "C" ssize_t pwrite(int Handle, const void* Bytes, size_t Count, off_t Offset)
+{
+    if (RecordFirstWrite.exchange(false))
+        ::fstat(Handle, &FirstWrite);
+    static const auto Real = RealCall<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    return Real(Handle, Bytes, Count, Offset);
+}
+
+extern "C" int fallocate(int Handle, int Mode, off_t Offset, off_t Length)
+{
+    if (const int Error = FailingReserveError.load()) {
+        errno = Error;
+        return -1;
+    }
+    static const auto Real = RealCall<int (*)(int, int, off_t, off_t)>("fallocate");
+    return Real(Handle, Mode, Offset, Length);
 }
 
 namespace {
@@ -485,6 +575,37 @@ void SetAttribute(const std::string& Path, const char* Name, const std::string& 
         throw std::runtime_error(std::string("cannot set ") + Name + " on " + Path + ": " + std::strerror(errno));
 }
 
+// Sets or clears an inode flag such as FS_APPEND_FL; false where the file system has none.
+bool SetInodeFlag(const std::string& Path, int Flag, bool On)
+{
+    const int Handle = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    int Flags = 0;
+    const bool Done = Handle >= 0 && ::ioctl(Handle, FS_IOC_GETFLAGS, &Flags) == 0
+                      && (Flags = On ? Flags | Flag : Flags & ~Flag, ::ioctl(Handle, FS_IOC_SETFLAGS, &Flags) == 0);
+    if (Handle >= 0)
+        ::close(Handle);
+    return Done;
+}
+
+
+// What a table case set up that must be undone before its folder can be removed (mounts, inode
+// flags).
+std::vector<std::function<void()>> CleanUps;
+
+void RunCleanUps()
+{
+    for (auto Each = CleanUps.rbegin(); Each != CleanUps.rend(); ++Each)
+        (*Each)();
+    CleanUps.clear();
+}
+
+// A file capability as the kernel keeps it: may bind to low ports.
+std::string CapabilityToBindLowPorts()
+{
+    const std::uint32_t Value[5] = {0x02000001, 1u << 10, 0, 0, 0};
+    return std::string(reinterpret_cast<const char*>(Value), sizeof Value);
+}
+
 enum class TWay { Refused, Replaced, InPlace };
 
 }  // namespace
@@ -510,6 +631,8 @@ TEST_F(FileStreamAsUsersTest, EachKindOfTargetIsSavedTheWayThatLosesNothing)
         Prepare Make;
         TWay Way;
         bool NeedsUserAttributes = false;
+        mode_t DroppedBits = 0;  // privileges granted to the old text
+        bool DropsCapability = false;
     };
     const TCase Cases[] = {
         {"no file, in a folder the user may not write", Self,
@@ -575,6 +698,47 @@ TEST_F(FileStreamAsUsersTest, EachKindOfTargetIsSavedTheWayThatLosesNothing)
         {"a colleague's file in a sticky folder, saved by root", Root,
          [](auto& D, auto& F) { MakeFolder(D, 0, 0, 01777), MakeFile(F, ColleagueId, ColleagueId, 0644); },
          TWay::InPlace},
+        {"own file mounted over its name (a bind mount)", Self,
+         [](auto& D, auto& F) {
+             MakeFolder(D, SelfId, SelfId, 0755), MakeFile(F, SelfId, SelfId, 0644);
+             MakeFile(D + "/quelle.txt", SelfId, SelfId, 0644);
+             ASSERT_EQ(::mount((D + "/quelle.txt").c_str(), F.c_str(), nullptr, MS_BIND, nullptr), 0);
+             CleanUps.push_back([F] { ::umount2(F.c_str(), MNT_DETACH); });
+         },
+         TWay::InPlace},
+        {"own file in an own folder where names can only be added", Self,
+         [](auto& D, auto& F) {
+             MakeFolder(D, SelfId, SelfId, 0755), MakeFile(F, SelfId, SelfId, 0644);
+             ASSERT_TRUE(SetInodeFlag(D, FS_APPEND_FL, true));
+             CleanUps.push_back([D] { SetInodeFlag(D, FS_APPEND_FL, false); });
+         },
+         TWay::InPlace},
+        {"no file, in an own folder where names can only be added", Self,
+         [](auto& D, auto&) {
+             MakeFolder(D, SelfId, SelfId, 0755);
+             ASSERT_TRUE(SetInodeFlag(D, FS_APPEND_FL, true));
+             CleanUps.push_back([D] { SetInodeFlag(D, FS_APPEND_FL, false); });
+         },
+         TWay::Replaced},
+        {"own set-user-ID program", Self,
+         [](auto& D, auto& F) { MakeFolder(D, SelfId, SelfId, 0755), MakeFile(F, SelfId, SelfId, 04755); },
+         TWay::Replaced, false, 04000},
+        {"a colleague's set-group-ID program with a capability, saved by root", Root,
+         [](auto& D, auto& F) {
+             MakeFolder(D, 0, 0, 0755), MakeFile(F, ColleagueId, SharedGroup, 02755);
+             SetAttribute(F, "security.capability", CapabilityToBindLowPorts());
+         },
+         TWay::Replaced, false, 02000, true},
+        {"the same with a second hard link, saved by root in place", Root,
+         [](auto& D, auto& F) {
+             MakeFolder(D, 0, 0, 0755), MakeFile(F, ColleagueId, SharedGroup, 02755);
+             SetAttribute(F, "security.capability", CapabilityToBindLowPorts());
+             ASSERT_EQ(::link(F.c_str(), (D + "/b.txt").c_str()), 0);
+         },
+         TWay::InPlace, false, 02000, true},
+        {"a group-writable set-group-ID program of a colleague's, in place", Self,
+         [](auto& D, auto& F) { MakeFolder(D, 0, 0, 0755), MakeFile(F, ColleagueId, SharedGroup, 02775); },
+         TWay::InPlace, false, 02000},
     };
     WriteFile(Folder.Path("probe"), "");
     const bool UserAttributes = ::setxattr(Folder.Path("probe").c_str(), "user.probe", "1", 1, 0) == 0;
@@ -615,10 +779,15 @@ TEST_F(FileStreamAsUsersTest, EachKindOfTargetIsSavedTheWayThatLosesNothing)
         EXPECT_EQ(After.Inode != Before.Inode, Case.Way == TWay::Replaced);
         EXPECT_EQ(After.Owner, Before.Owner);
         EXPECT_EQ(After.Group, Before.Group);
-        EXPECT_EQ(After.Mode, Before.Mode) << std::oct << After.Mode << " " << Before.Mode;
+        EXPECT_EQ(After.Mode, Before.Mode & ~Case.DroppedBits) << std::oct << After.Mode << " " << Before.Mode;
         EXPECT_EQ(After.Links, Before.Links);
-        EXPECT_EQ(After.Extended, Before.Extended);
+        Attributes Kept = Before.Extended;
+        if (Case.DropsCapability) {
+            EXPECT_EQ(Kept.erase("security.capability"), 1u);
+        }
+        EXPECT_EQ(After.Extended, Kept);
     }
+    RunCleanUps();
 }
 
 // A link that a stranger put in a shared sticky folder (like /tmp) could lead a save to any file
@@ -639,7 +808,9 @@ TEST_F(FileStreamAsUsersTest, LinkThatAStrangerPutInASharedStickyFolderIsNotFoll
         {"a stranger's link to the saver's folder, on the way", ColleagueId, 0, Self, "ablage/eigen.txt", false},
         {"the saver's own link", SelfId, 0, Self, "bericht.txt", true},
         {"a link of the folder's owner", 0, 0, Self, "bericht.txt", true},
-        {"a link of the owner of the folder, who is not root", ColleagueId, ColleagueId, Self, "bericht.txt", true},
+        // He may put any link there, but not send the saver's text to a file that isn't his.
+        {"a link of the owner of the folder, who is not root, to the saver's file", ColleagueId, ColleagueId, Self,
+         "bericht.txt", false},
     };
     int Number = 0;
     for (const TCase& Case : Cases) {
@@ -666,21 +837,6 @@ TEST_F(FileStreamAsUsersTest, LinkThatAStrangerPutInASharedStickyFolderIsNotFoll
     }
 }
 
-namespace {
-
-// Sets or clears an inode flag such as FS_APPEND_FL; false where the file system has none.
-bool SetInodeFlag(const std::string& Path, int Flag, bool On)
-{
-    const int Handle = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    int Flags = 0;
-    const bool Done = Handle >= 0 && ::ioctl(Handle, FS_IOC_GETFLAGS, &Flags) == 0
-                      && (Flags = On ? Flags | Flag : Flags & ~Flag, ::ioctl(Handle, FS_IOC_SETFLAGS, &Flags) == 0);
-    if (Handle >= 0)
-        ::close(Handle);
-    return Done;
-}
-
-}  // namespace
 
 // Neither can be emptied, by root neither.
 TEST_F(FileStreamTest, AppendOnlyAndImmutableFilesAreRefusedWithCreateError)
@@ -807,47 +963,269 @@ TEST_F(FileStreamTest, FileRewrittenBetweenTwoReadsRaisesReadError)
     }
 }
 
-// A writer that rewrites the file (cut to nothing, a new letter) or appends to it while it is
-// loaded: each load gives one letter throughout, never a mix nor the zeros of bytes not read,
-// or it fails and says why.
+// Writers that change the file while it is loaded: one rewrites it (cut to nothing, a new letter)
+// or appends to it, one rewrites it in place with the same size as fast as it can, so that two
+// rewrites often fall within one tick of the file system's clock while a load reads in parts. Each load gives one
+// letter throughout, never a mix nor the zeros of bytes not read, or it fails and says why.
 TEST_F(FileStreamTest, FileThatChangesWhileItIsLoadedGivesOneVersionOrAReadError)
 {
-    const std::string Name = Folder.Path("a.txt");
     constexpr size_t Page = 4096;
-    WriteFile(Name, std::string(256 * Page, 'a'));
-    std::atomic<bool> Stop{false};
-    std::thread Writer([&] {
-        const int Handle = ::open(Name.c_str(), O_WRONLY);
-        std::string Bytes;
-        for (int Step = 1; !Stop && Handle >= 0; ++Step) {
-            const char Letter = static_cast<char>('a' + (Step / 4) % 26);
-            if (Step % 4 == 0) {
-                Bytes.assign((256 + Step % 32) * Page, Letter);
-                if (::ftruncate(Handle, 0) != 0 || ::pwrite(Handle, Bytes.data(), Bytes.size(), 0) < 0)
-                    break;
-            } else {
-                const std::string More(Page, Letter);
-                struct stat Info {};
-                if (::fstat(Handle, &Info) != 0 || ::pwrite(Handle, More.data(), More.size(), Info.st_size) < 0)
-                    break;
+    using TWriterStep = std::function<bool(int Handle, int Step)>;
+    struct TCase {
+        const char* What;
+        TWriterStep Write;
+    };
+    const TCase Cases[] = {
+        {"rewritten or appended to",
+         [](int Handle, int Step) {
+             const char Letter = static_cast<char>('a' + (Step / 4) % 26);
+             if (Step % 4 == 0) {
+                 const std::string Bytes((256 + Step % 32) * Page, Letter);
+                 return ::ftruncate(Handle, 0) == 0 && ::pwrite(Handle, Bytes.data(), Bytes.size(), 0) >= 0;
+             }
+             const std::string More(Page, Letter);
+             struct stat Info {};
+             return ::fstat(Handle, &Info) == 0 && ::pwrite(Handle, More.data(), More.size(), Info.st_size) >= 0;
+         }},
+        {"rewritten in place with the same size",
+         [](int Handle, int Step) {
+             const std::string Bytes(256 * Page, static_cast<char>('a' + Step % 26));
+             return ::pwrite(Handle, Bytes.data(), Bytes.size(), 0) >= 0;
+         }},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        const std::string Name = Folder.Path("a.txt");
+        WriteFile(Name, std::string(256 * Page, 'a'));
+        std::atomic<bool> Stop{false};
+        std::thread Writer([&] {
+            const int Handle = ::open(Name.c_str(), O_WRONLY);
+            for (int Step = 1; !Stop && Handle >= 0 && Case.Write(Handle, Step); ++Step) {
+            }
+            ::close(Handle);
+        });
+        int Mixes = 0;
+        TimesInTicks = true;
+        for (int Load = 0; Load < 300; ++Load) {
+            TMyDocument Document;
+            try {
+                Document.LoadFromFile(Name.c_str());
+                const std::string Text = Document.GetText().c_str();
+                Mixes += Text.find_first_not_of(Text.empty() ? 'a' : Text[0]) != std::string::npos;
+            } catch (const EReadError& Error) {
+                const std::string Message = Error.Message.c_str();
+                EXPECT_TRUE(Message == "Cannot read file " + Name + ": the file changed while it was read"
+                            || Message == "Cannot read file " + Name + ": the file ended early")
+                    << Message;
             }
         }
-        ::close(Handle);
-    });
-    for (int Load = 0; Load < 300; ++Load) {
-        TMyDocument Document;
-        try {
-            Document.LoadFromFile(Name.c_str());
-            const std::string Text = Document.GetText().c_str();
-            EXPECT_EQ(Text.find_first_not_of(Text.empty() ? 'a' : Text[0]), std::string::npos)
-                << "a mix in " << Text.size() << " bytes";
-        } catch (const EReadError& Error) {
-            const std::string Message = Error.Message.c_str();
-            EXPECT_TRUE(Message == "Cannot read file " + Name + ": the file changed while it was read"
-                        || Message == "Cannot read file " + Name + ": the file ended early")
-                << Message;
+        TimesInTicks = false;
+        Stop = true;
+        Writer.join();
+        EXPECT_EQ(Mixes, 0) << "loads that gave a mix of two versions, of 300";
+    }
+}
+
+// A sync that fails (an I/O error, a disk that runs full only then) fails the save: the old text
+// stays whole and no name is left, whether the new file was unnamed, had a name of its own, or
+// was new. Written in place, the message says the file may now be incomplete.
+TEST_F(FileStreamTest, FailedSyncFailsTheSaveAndLeavesTheOldTextAndNoStrayName)
+{
+    struct TCase {
+        const char* What;
+        bool Exists;
+        bool Unnamed;
+        bool InPlace;
+    };
+    const TCase Cases[] = {
+        {"replaced by an unnamed file", true, true, false},
+        {"replaced through a named temporary", true, false, false},
+        {"a new file, unnamed until complete", false, true, false},
+        {"a new file through a named temporary", false, false, false},
+        {"written in place", true, true, true},
+    };
+    for (const TCase& Case : Cases)
+        for (const int Error : {EIO, ENOSPC}) {
+            SCOPED_TRACE(std::string(Case.What) + ", " + std::strerror(Error));
+            TTempFolder Here;
+            const std::string Name = Here.Path("a.txt");
+            if (Case.Exists)
+                WriteFile(Name, "alter Text");
+            if (Case.InPlace) {
+                ASSERT_EQ(::link(Name.c_str(), Here.Path("b.txt").c_str()), 0);
+            }
+            const Names Before = Here.Names();
+            NoUnnamedFiles = !Case.Unnamed;
+            FailingSyncError = Error;
+            const std::string Message = SaveMessage(Name, "neuer Text");
+            FailingSyncError = 0;
+            NoUnnamedFiles = false;
+            EXPECT_EQ(Message, "Cannot write file " + Name + ": " + std::strerror(Error)
+                                   + (Case.InPlace ? "; the file may now be incomplete" : ""));
+            EXPECT_EQ(Here.Names(), Before);
+            if (Case.Exists && !Case.InPlace) {
+                EXPECT_EQ(ReadFile(Name), "alter Text");
+            }
+        }
+}
+
+// A file system that cannot reserve room makes the save grow the file by zeros instead; one whose
+// disk is full fails before the first byte.
+TEST_F(FileStreamTest, SaveInPlaceReservesItsRoomOrFailsBeforeTheFirstByte)
+{
+    struct TCase {
+        int Error;
+        const char* Message;  // after the name; "" when it saves
+    };
+    const TCase Cases[] = {
+        {ENOSPC, ": No space left on device; the file is unchanged"},
+        {EOPNOTSUPP, ""},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(std::strerror(Case.Error));
+        TTempFolder Here;
+        const std::string Name = Here.Path("a.txt");
+        WriteFile(Name, "alter Text");
+        ASSERT_EQ(::link(Name.c_str(), Here.Path("b.txt").c_str()), 0);
+        const std::string Text(300 * 1024, 'n');
+        FailingReserveError = Case.Error;
+        const std::string Message = SaveMessage(Name, Text);
+        FailingReserveError = 0;
+        EXPECT_EQ(Message, *Case.Message ? "Cannot write file " + Name + Case.Message : "");
+        EXPECT_EQ(ReadFile(Here.Path("b.txt")), *Case.Message ? "alter Text" : Text);
+        EXPECT_EQ(Here.Names(), (Names{"a.txt", "b.txt"}));
+    }
+}
+
+// Another user who watches the folder must never find the new text in a file he may read: the
+// replacement is created for its creator alone and has the old file's owner, group and mode (a
+// new file the mode the umask leaves) before its first byte, named or unnamed.
+TEST_F(FileStreamAsUsersTest, ReplacementHasItsOwnerAndModeBeforeItsFirstByte)
+{
+    const mode_t Umask = ::umask(022);
+    for (const bool Unnamed : {true, false})
+        for (const bool Exists : {true, false}) {
+            SCOPED_TRACE(std::string(Unnamed ? "unnamed" : "named") + (Exists ? ", replacing" : ", new"));
+            const std::string Name = Folder.Path(std::string(Unnamed ? "u" : "n") + (Exists ? "r.txt" : "n.txt"));
+            if (Exists)
+                MakeFile(Name, ColleagueId, SharedGroup, 0640);
+            NoUnnamedFiles = !Unnamed;
+            LastCreatedMode = 0;
+            FirstWrite = {};
+            RecordFirstWrite = true;
+            const std::string Message = SaveMessage(Name, "geheim");
+            NoUnnamedFiles = false;
+            EXPECT_EQ(Message, "");
+            EXPECT_EQ(FirstWrite.st_uid, Exists ? ColleagueId : 0);
+            EXPECT_EQ(FirstWrite.st_gid, Exists ? SharedGroup : 0);
+            EXPECT_EQ(FirstWrite.st_mode & 07777, Exists ? 0640u : 0644u) << std::oct << FirstWrite.st_mode;
+            if (!Unnamed) {
+                EXPECT_EQ(LastCreatedMode.load(), 0600u) << std::oct << LastCreatedMode.load();
+            }
+        }
+    ::umask(Umask);
+}
+
+namespace {
+
+// A user's loop that exchanges two names of his (renameat2 with RENAME_EXCHANGE) until stopped.
+class TSwapper {
+public:
+    TSwapper(const TIds& Ids, const std::string& First, const std::string& Second)
+    {
+        FChild = ::fork();
+        if (FChild == 0) {
+            if (::setgroups(Ids.Groups.size(), Ids.Groups.data()) != 0 || ::setresgid(Ids.Group, Ids.Group, Ids.Group) != 0
+                || ::setresuid(Ids.User, Ids.User, Ids.User) != 0)
+                ::_exit(1);
+            for (;;)
+                ::renameat2(AT_FDCWD, First.c_str(), AT_FDCWD, Second.c_str(), RENAME_EXCHANGE);
         }
     }
-    Stop = true;
-    Writer.join();
+    ~TSwapper()
+    {
+        ::kill(FChild, SIGKILL);
+        ::waitpid(FChild, nullptr, 0);
+    }
+    TSwapper(const TSwapper&) = delete;
+    TSwapper& operator=(const TSwapper&) = delete;
+
+private:
+    pid_t FChild = -1;
+};
+
+}  // namespace
+
+// A user who owns a folder on the path exchanges it, while root saves a file in it, for his link
+// to a folder he may not write, again and again. Whenever the exchange comes, nothing outside his
+// folder changes and no file changes its owner: the save goes into his folder or is refused.
+TEST_F(FileStreamAsUsersTest, FolderSwappedForALinkDuringTheSaveChangesNothingOutsideIt)
+{
+    struct TCase {
+        const char* What;
+        uid_t ParentOwner;  // of the folder that holds his folder and his link
+        mode_t ParentMode;
+        int Links;  // of the file in his folder: 0 for none (a new file), 2 for a save in place
+    };
+    const TCase Cases[] = {
+        {"in a shared sticky folder, his file replaced", 0, 01777, 1},
+        {"in a shared sticky folder, his file written in place", 0, 01777, 2},
+        {"in a shared sticky folder, a new file", 0, 01777, 0},
+        {"in his own folder, his file replaced", ColleagueId, 0755, 1},
+        {"in his own folder, his file written in place", ColleagueId, 0755, 2},
+        {"in his own folder, a new file", ColleagueId, 0755, 0},
+    };
+    constexpr int Saves = 100;
+    int Number = 0;
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        const std::string Dir = Folder.Path("case" + std::to_string(++Number));
+        const std::string Protected = Dir + "/geschuetzt";
+        const std::string Parent = Dir + "/oben";
+        MakeFolder(Dir, 0, 0, 0755);
+        MakeFolder(Protected, 0, 0, 0755);
+        MakeFolder(Parent, Case.ParentOwner, Case.ParentOwner, Case.ParentMode);
+        MakeFolder(Parent + "/seins", ColleagueId, ColleagueId, 0755);
+        ASSERT_EQ(::symlink(Protected.c_str(), (Parent + "/tausch").c_str()), 0);
+        ASSERT_EQ(::lchown((Parent + "/tausch").c_str(), ColleagueId, ColleagueId), 0);
+        const auto Restore = [&] {
+            std::filesystem::remove_all(Protected);
+            MakeFolder(Protected, 0, 0, 0755);
+            MakeFile(Protected + "/x.conf", 0, 0, 0644, "geschuetzt");
+        };
+        Restore();
+        if (Case.Links > 0)
+            MakeFile(Parent + "/seins/x.conf", ColleagueId, ColleagueId, 0644, "seins");
+        if (Case.Links > 1) {
+            ASSERT_EQ(::link((Parent + "/seins/x.conf").c_str(), (Parent + "/seins/y.conf").c_str()), 0);
+        }
+        const TFileState Before = StateOf(Protected + "/x.conf");
+        int Hits = 0;
+        int Refused = 0;
+        {
+            TSwapper Swapper(Colleague, Parent + "/seins", Parent + "/tausch");
+            for (int Save = 0; Save < Saves; ++Save) {
+                const std::string Message = SaveMessage(Parent + "/seins/x.conf", "von root");
+                EXPECT_TRUE(Message == "" || Message == "Cannot create file " + Parent + "/seins/x.conf") << Message;
+                Refused += Message != "";
+                const TFileState After = StateOf(Protected + "/x.conf");
+                if (After.Bytes != Before.Bytes || After.Owner != 0 || Folder.Names(Protected.substr(Folder.Path().size() + 1)) != Names{"x.conf"}) {
+                    ++Hits;
+                    Restore();
+                }
+            }
+        }
+        EXPECT_EQ(Hits, 0) << "saves of " << Saves << " that changed the folder behind the link";
+        EXPECT_GT(Refused, 0) << "no save met the link";
+        struct stat Info {};
+        if (::lstat((Parent + "/seins").c_str(), &Info) == 0 && S_ISLNK(Info.st_mode)) {
+            ASSERT_EQ(::renameat2(AT_FDCWD, (Parent + "/seins").c_str(), AT_FDCWD, (Parent + "/tausch").c_str(),
+                                  RENAME_EXCHANGE), 0);
+        }
+        for (const std::string& Name : Folder.Names(Parent.substr(Folder.Path().size() + 1) + "/seins")) {
+            const TFileState Own = StateOf(Parent + "/seins/" + Name);
+            EXPECT_EQ(Own.Owner, Case.Links > 0 ? ColleagueId : 0) << Name;
+            EXPECT_TRUE(Own.Bytes == "von root" || Own.Bytes == "seins") << Name << ": " << Own.Bytes;
+        }
+    }
 }

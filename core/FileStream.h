@@ -1,10 +1,14 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "PathWalk.h"
+#include "SaveWay.h"
 #include "SysUtils.h"
 
 #include <cstdint>
 #include <string>
+
+#include <sys/stat.h>
 
 // Open modes. Reading takes fmOpenRead, usually with fmShareExclusive; fmCreate stands alone.
 constexpr unsigned short fmOpenRead = 0x0000;
@@ -44,22 +48,28 @@ public:
 };
 
 // A file opened for reading or created for writing. File names are ANSI strings; the file system
-// sees them in UTF-8.
+// sees them in UTF-8. The name is walked once, part by part, to the folder that holds the file
+// (PathWalk.h); every later step works on that folder's handle or on the open file, so a folder
+// on the path that is swapped for something else during the open or the save changes nothing.
 //
 // Reading accepts regular files only, and with fmShareExclusive nobody else who asks for the file
 // exclusively can open it until this stream is gone. Only a lock that someone else holds refuses
 // the open: where the file system cannot lock (network file systems, for one), the file is read
-// unlocked. A file that changes while it is read raises EReadError instead of giving a mix.
+// unlocked. A file that changes while it is read raises EReadError instead of giving a mix, also
+// when the change falls within one tick of the file system's clock.
 //
 // Create mode never touches the named file until Commit, and chooses how the file is replaced
-// (the table is in FileStream.cpp): where a new file can be indistinguishable from the old one,
-// the bytes go to a new, still unnamed file beside it (a hidden named one where the file system
-// cannot make unnamed files), which Commit moves over it in one step, so that a crash leaves
-// either text whole. Otherwise (a folder that may not be written, another
-// user's file, several hard links, attributes that cannot be copied) Commit writes into the file
-// itself, after reserving room for the new text. Symbolic links are followed and stay as they are,
-// except a link that a stranger left in a shared sticky folder, which is refused. A stream
-// destroyed without Commit leaves the file as it was and removes what it wrote.
+// (the table is in SaveWay.cpp): where a new file can be indistinguishable from the old one,
+// the bytes go to a new, still unnamed file beside it (a hidden named one, readable by its
+// creator alone, where the file system cannot make unnamed files), which gets the old file's
+// owner, group, mode and attributes before its first byte and which Commit moves over it in one
+// step, so that a crash leaves either text whole. Otherwise (a folder that may not be written or
+// whose names may only be added to, another user's file, several hard links, a file mounted over
+// its name, attributes that cannot be copied) Commit writes into the file itself, after reserving
+// room for the whole new text. Either way the file loses set-user-ID, set-group-ID and file
+// capabilities, which were granted to the old text. Symbolic links are followed and stay as they
+// are, except those PathWalk refuses. A stream destroyed without Commit leaves the file as it
+// was and removes what it wrote.
 class TFileStream {
 public:
     TFileStream(const AnsiString& FileName, unsigned short Mode);
@@ -80,7 +90,9 @@ public:
 private:
     void OpenForReading(bool Exclusive);
     bool ChangedSinceOpened() const;
+    void ConfirmStable();
     void OpenForSaving();
+    TTargetFacts Examine();
     bool MakeReplacement();
     void OpenInPlace();
     void CommitReplacement();
@@ -93,19 +105,26 @@ private:
 
     AnsiString FFileName;    // as passed, for messages
     std::string FPath;       // the name as the file system spells it
-    int FHandle = -1;
+    THandle FFolder;         // the folder that holds the file (O_PATH)
+    std::string FName;       // the file's name in it
+    THandle FFile;           // the file read, or written
     // Read mode: the file's state when it was opened, to see whether it changed since.
     std::int64_t FOpenedSize = 0;
     std::int64_t FOpenedModified = 0;  // in nanoseconds
     std::int64_t FOpenedChanged = 0;
+    // A file changed within a tick of the clock before it was opened may change again without a
+    // new time: what was read is checked against a second read (see ConfirmStable).
+    bool FRecentlyChanged = false;
+    std::int64_t FReadSoFar = 0;
+    std::uint64_t FReadDigest = 0;
     // Create mode:
-    std::string FTarget;     // the file to replace, links followed
-    bool FTargetExists = false;
+    THandle FOld;            // the file to replace (O_PATH), when there is one
+    struct stat FOldInfo {};
+    bool FFolderAppendOnly = false;
     bool FInPlace = false;   // Commit writes into the target itself
     std::string FPending;    // in place: the bytes that Commit writes
     bool FSaving = false;    // created and not committed yet
     std::int64_t FWritten = 0;  // replacing: the bytes written so far
-    std::string FTemporary;  // the replacement's name while it has one
+    std::string FTemporary;  // the replacement's name in the folder while it has one
     bool FUnnamed = false;   // the replacement has no name yet (made with O_TMPFILE)
-    std::int64_t FOldSize = 0;
 };
