@@ -46,7 +46,7 @@ public:
             FCurrent = FKept[static_cast<std::size_t>(FDraw(static_cast<int>(FKept.size()) - 1))];
             break;
         case 7:
-            Move();
+            Repeat();
             break;
         default:
             return Flattened();
@@ -126,20 +126,26 @@ private:
                     FCurrent.Bytes.substr(static_cast<std::size_t>(Index), static_cast<std::size_t>(Count))};
     }
 
-    // A piece cut out and pasted elsewhere: a text of the same length as the one kept before,
-    // holding its chunks at other places.
-    void Move()
+    // The first bytes of a chunk typed again in front of it, and as many cut from the end: a text
+    // of the length of the one kept before, holding that chunk and those after it a little
+    // further on, and equal to it up to there in bytes that are the same memory, so a comparison
+    // meets the chunk in both texts at once at different offsets inside it.
+    void Repeat()
     {
         Keep();
-        const int Index = FDraw(Length());
-        const int Count = FDraw(Length() - Index);
-        const AnsiString Piece = FCurrent.Text.SubString(Index, Count);
-        const std::string PieceBytes = FCurrent.Bytes.substr(static_cast<std::size_t>(Index), static_cast<std::size_t>(Count));
-        FCurrent.Text = FCurrent.Text.Replaced(Index, Count, AnsiString());
-        FCurrent.Bytes.erase(static_cast<std::size_t>(Index), static_cast<std::size_t>(Count));
-        const int To = FDraw(Length());
-        FCurrent.Text = FCurrent.Text.Replaced(To, 0, Piece);
-        FCurrent.Bytes.insert(static_cast<std::size_t>(To), PieceBytes);
+        std::vector<int> Starts;
+        int Start = 0;
+        FCurrent.Text.ForEachChunk([&](const char*, std::size_t Size) {
+            Starts.push_back(Start);
+            Start += static_cast<int>(Size);
+        });
+        if (Starts.empty())
+            return;
+        const int At = Starts[static_cast<std::size_t>(FDraw(static_cast<int>(Starts.size()) - 1))];
+        const int Count = FDraw(std::min(Length() - At, Rope::Sizes().Chunk));
+        FCurrent.Text = FCurrent.Text.Replaced(At, 0, FCurrent.Text.SubString(At, Count)).SubString(0, Length());
+        FCurrent.Bytes.insert(static_cast<std::size_t>(At), FCurrent.Bytes, static_cast<std::size_t>(At), static_cast<std::size_t>(Count));
+        FCurrent.Bytes.resize(FCurrent.Bytes.size() - static_cast<std::size_t>(Count));
     }
 
     void Join()

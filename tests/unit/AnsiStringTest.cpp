@@ -178,7 +178,7 @@ TEST(AnsiString, AnEditSharesTheUntouchedBytesWithTheOriginal)
 }
 
 // Every operation on chunked texts against the same on plain bytes: builds, edits (keystrokes
-// and larger), cuts, moves, concatenations, flattening, comparisons with earlier texts, word
+// and larger), cuts, repeats, concatenations, flattening, comparisons with earlier texts, word
 // counts, and the rules of the chunk tree after each. With the program's sizes, and with sizes so
 // small that short texts are split, joined and rebalanced at every step.
 TEST(AnsiString, AgreesWithPlainBytesOverRandomOperations)
