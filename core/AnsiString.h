@@ -10,6 +10,10 @@
 // every chunk the change leaves alone, so it is made, compared and counted in time that does not
 // grow with the text. Length is a byte count, and a string may hold any byte, 0 included, when
 // built from pointer and length.
+// Where the chunks end is not where the pieces ended: pieces of up to Rope::Sizes().Joined bytes
+// (512) are joined into one chunk, so AnsiString("a\r") + AnsiString("\nb") is one chunk, and a
+// string is built in chunks of Rope::Sizes().Chunk bytes (64 KiB). A test that needs a boundary
+// at a given place builds the text with ChunkedText (tests/support/ChunkedText.h).
 class AnsiString {
 public:
     AnsiString() = default;
@@ -26,6 +30,8 @@ public:
     // The byte at a zero-based index; no range check.
     unsigned char Byte(int Index) const { return FRope ? FRope->Byte(Index) : 0; }
     bool SharesBufferWith(const AnsiString& Other) const { return FRope && FRope == Other.FRope; }
+    // For tests: the first rule of the chunk tree this string breaks, or nothing.
+    std::string BrokenInvariant() const { return Rope::BrokenInvariant(FRope); }
 
     // The Count bytes from a zero-based Index, clipped to the string.
     AnsiString SubString(int Index, int Count) const;

@@ -4,18 +4,13 @@
 #include <climits>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// Large enough that a text of 100 MB has a few thousand chunks, small enough that reading one
-// chunk again after an edit takes microseconds.
-constexpr int ChunkSize = 64 * 1024;
-// Pieces up to this size are joined into one chunk, so that typing does not leave a chunk for
-// every keystroke.
-constexpr int SmallChunk = 512;
-// Edits deepen the tree on one side; past this depth it is rebuilt balanced from its chunks.
-constexpr int MaxDepth = 48;
+TRopeSizes CurrentSizes;
 
 constexpr std::uint64_t FoldKnown = std::uint64_t(1) << 63;
 
@@ -24,9 +19,10 @@ TRope Leaf(const std::shared_ptr<const std::string>& Buffer, int Offset, int Len
     return std::make_shared<const TRopeNode>(Buffer, Offset, Length);
 }
 
-// Balanced over the buffer's bytes from Offset, in chunks of ChunkSize.
+// Balanced over the buffer's bytes from Offset, in chunks of the chunk size.
 TRope Build(const std::shared_ptr<const std::string>& Buffer, int Offset, int Length)
 {
+    const int ChunkSize = CurrentSizes.Chunk;
     if (Length <= ChunkSize)
         return Leaf(Buffer, Offset, Length);
     const int Chunks = (Length + ChunkSize - 1) / ChunkSize;
@@ -85,13 +81,72 @@ TChunkMachine::TStep Unpacked(std::uint64_t Bits)
     return {static_cast<int>(static_cast<std::uint32_t>(Bits)), static_cast<int>((Bits >> 32) & 0xFF)};
 }
 
+int LeafCount(const TRopeNode& Node)
+{
+    return Node.IsLeaf() ? 1 : LeafCount(*Node.Left()) + LeafCount(*Node.Right());
+}
+
+// The depth a balanced tree of these leaves has.
+int BalancedDepth(int Leaves)
+{
+    int Depth = 0;
+    while ((1 << Depth) < Leaves)
+        ++Depth;
+    return Depth;
+}
+
+std::string Bytes(const TRopeNode& Node)
+{
+    std::string Bytes;
+    Node.AppendTo(Bytes);
+    return Bytes;
+}
+
+std::string BrokenShape(const TRopeNode& Node)
+{
+    if (Node.IsLeaf()) {
+        if (Node.Length() <= 0)
+            return "an empty chunk";
+        if (Node.Length() > CurrentSizes.Chunk)
+            return "a chunk longer than the chunk size";
+        if (Node.Depth() != 0)
+            return "a chunk of depth " + std::to_string(Node.Depth());
+        if (!Node.Buffer() || Node.Offset() < 0 ||
+            static_cast<std::size_t>(Node.Offset()) + static_cast<std::size_t>(Node.Length()) > Node.Buffer()->size())
+            return "a chunk outside its buffer";
+        return {};
+    }
+    if (!Node.Right())
+        return "an inner node with one half";
+    if (Node.Length() != Node.Left()->Length() + Node.Right()->Length())
+        return "an inner node whose length is not that of its halves";
+    if (Node.Depth() != std::max(Node.Left()->Depth(), Node.Right()->Depth()) + 1)
+        return "an inner node whose depth is not that of its halves";
+    if (Node.Depth() > std::max(CurrentSizes.MaxDepth, BalancedDepth(LeafCount(Node))))
+        return "a node deeper than the bound and not balanced";
+    if (Node.Data() && std::string(Node.Data(), static_cast<std::size_t>(Node.Length())) != Bytes(Node))
+        return "an inner node whose bytes in a row are not those of its halves";
+    return {};
+}
+
 }  // namespace
+
+// The runs of one machine over one node by entry state; a run is known once its top bit is set.
+struct TFoldRuns {
+    TFoldRuns(const TChunkMachine& Owner, TFoldRuns* Following) : Machine(&Owner), Next(Following)
+    {
+        for (auto& Run : Runs)
+            Run.store(0, std::memory_order_relaxed);
+    }
+
+    const TChunkMachine* const Machine;
+    TFoldRuns* Next;
+    std::atomic<std::uint64_t> Runs[TChunkMachine::MaxStates];
+};
 
 TRopeNode::TRopeNode(std::shared_ptr<const std::string> Buffer, int Offset, int Length)
     : FLength(Length), FDepth(0), FBuffer(std::move(Buffer)), FOffset(Offset)
 {
-    for (auto& Fold : FFolds)
-        Fold.store(0, std::memory_order_relaxed);
 }
 
 TRopeNode::TRopeNode(TRope Left, TRope Right)
@@ -104,13 +159,13 @@ TRopeNode::TRopeNode(TRope Left, TRope Right)
         FBuffer = FLeft->Buffer();
         FOffset = FLeft->Offset();
     }
-    for (auto& Fold : FFolds)
-        Fold.store(0, std::memory_order_relaxed);
 }
 
 TRopeNode::~TRopeNode()
 {
     delete FFlat.load();
+    for (TFoldRuns* Runs = FFolds.load(); Runs;)
+        delete std::exchange(Runs, Runs->Next);
 }
 
 const char* TRopeNode::Terminated() const
@@ -154,22 +209,31 @@ unsigned char TRopeNode::Byte(int Index) const
     return static_cast<unsigned char>(Node->Data()[Index]);
 }
 
-bool TRopeNode::Remembers(const TChunkMachine& Machine) const
+TFoldRuns& TRopeNode::RunsOf(const TChunkMachine& Machine) const
 {
-    const TChunkMachine* Owner = FFoldOwner.load(std::memory_order_acquire);
-    if (Owner == &Machine)
-        return true;
-    return !Owner && FFoldOwner.compare_exchange_strong(Owner, &Machine, std::memory_order_acq_rel);
+    TFoldRuns* Head = FFolds.load(std::memory_order_acquire);
+    TFoldRuns* Added = nullptr;
+    for (;;) {
+        for (TFoldRuns* Runs = Head; Runs; Runs = Runs->Next) {
+            if (Runs->Machine == &Machine) {
+                delete Added;  // another thread entered the machine first
+                return *Runs;
+            }
+        }
+        if (!Added)
+            Added = new TFoldRuns(Machine, Head);
+        Added->Next = Head;
+        if (FFolds.compare_exchange_weak(Head, Added, std::memory_order_acq_rel, std::memory_order_acquire))
+            return *Added;
+    }
 }
 
 TChunkMachine::TStep TRopeNode::Fold(const TChunkMachine& Machine, int State) const
 {
-    const bool Kept = Remembers(Machine);
-    if (Kept) {
-        const std::uint64_t Bits = FFolds[State].load(std::memory_order_relaxed);
-        if (Bits & FoldKnown)
-            return Unpacked(Bits);
-    }
+    std::atomic<std::uint64_t>& Kept = RunsOf(Machine).Runs[State];
+    const std::uint64_t Bits = Kept.load(std::memory_order_relaxed);
+    if (Bits & FoldKnown)
+        return Unpacked(Bits);
     TChunkMachine::TStep Step;
     if (IsLeaf()) {
         Step = Machine.Run(Data(), static_cast<std::size_t>(FLength), State);
@@ -178,9 +242,29 @@ TChunkMachine::TStep TRopeNode::Fold(const TChunkMachine& Machine, int State) co
         const TChunkMachine::TStep Second = FRight->Fold(Machine, First.State);
         Step = {First.Added + Second.Added, Second.State};
     }
-    if (Kept)
-        FFolds[State].store(Packed(Step), std::memory_order_relaxed);
+    Kept.store(Packed(Step), std::memory_order_relaxed);
     return Step;
+}
+
+std::string TRopeNode::BrokenInvariant() const
+{
+    if (std::string Broken = BrokenShape(*this); !Broken.empty())
+        return Broken;
+    const std::string Text = Bytes(*this);
+    if (const std::string* Flat = FFlat.load(std::memory_order_acquire); Flat && *Flat != Text)
+        return "a copy in a row that differs from the bytes";
+    for (const TFoldRuns* Runs = FFolds.load(std::memory_order_acquire); Runs; Runs = Runs->Next) {
+        for (int State = 0; State < TChunkMachine::MaxStates; ++State) {
+            const std::uint64_t Bits = Runs->Runs[State].load(std::memory_order_relaxed);
+            if ((Bits & FoldKnown) && Bits != Packed(Runs->Machine->Run(Text.data(), Text.size(), State)))
+                return "a kept run that differs from a recount";
+        }
+    }
+    if (IsLeaf())
+        return {};
+    if (std::string Broken = FLeft->BrokenInvariant(); !Broken.empty())
+        return Broken;
+    return FRight->BrokenInvariant();
 }
 
 namespace Rope {
@@ -204,6 +288,7 @@ TRope Concat(const TRope& Left, const TRope& Right)
     if (Left->Length() > INT_MAX - Right->Length())
         throw std::length_error("a text of 2 GiB or more");
     const int Length = Left->Length() + Right->Length();
+    const int SmallChunk = CurrentSizes.Joined;
     if (Length <= SmallChunk)
         return Adjacent(Left, Right) ? Leaf(Left->Buffer(), Left->Offset(), Length) : Joined(Left, Right);
     if (Right->Length() < SmallChunk && !Left->IsLeaf() && Left->Right()->Length() + Right->Length() <= SmallChunk)
@@ -211,7 +296,7 @@ TRope Concat(const TRope& Left, const TRope& Right)
     if (Left->Length() < SmallChunk && !Right->IsLeaf() && Left->Length() + Right->Left()->Length() <= SmallChunk)
         return Concat(Concat(Left, Right->Left()), Right->Right());
     auto Node = std::make_shared<const TRopeNode>(Left, Right);
-    return Node->Depth() > MaxDepth ? Rebalanced(Node) : Node;
+    return Node->Depth() > CurrentSizes.MaxDepth ? Rebalanced(Node) : Node;
 }
 
 TRope Prefix(const TRope& Text, int Count)
@@ -288,6 +373,21 @@ bool Equal(const TRope& Left, const TRope& Right)
         }
     }
     return true;
+}
+
+const TRopeSizes& Sizes()
+{
+    return CurrentSizes;
+}
+
+void SetSizes(const TRopeSizes& Sizes)
+{
+    CurrentSizes = Sizes;
+}
+
+std::string BrokenInvariant(const TRope& Text)
+{
+    return Text ? Text->BrokenInvariant() : std::string();
 }
 
 }  // namespace Rope

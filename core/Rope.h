@@ -8,8 +8,10 @@
 
 // Reads a text chunk by chunk in one of a few states, adding to a count. Its runs compose: the
 // run over two pieces in a row is the run over the first, then over the second from the state
-// the first left. A rope keeps each run it was asked for with the chunk, so a text that shares
-// chunks with one already read is read again only where it differs.
+// the first left. A rope keeps each run it was asked for with the chunk, under the machine's
+// address and beside the runs of any other machine, so a text that shares chunks with one
+// already read is read again only where it differs, however many machines read it. A machine
+// must therefore outlive every text it has read (a static object, as a rule).
 class TChunkMachine {
 public:
     static constexpr int MaxStates = 16;
@@ -25,6 +27,7 @@ public:
 // inner node is its two halves in a row. Nodes never change once built, so any number of texts
 // share them; what is computed from a node's bytes is kept with it.
 class TRopeNode;
+struct TFoldRuns;
 using TRope = std::shared_ptr<const TRopeNode>;  // null for the empty text
 
 class TRopeNode {
@@ -52,8 +55,11 @@ public:
     unsigned char Byte(int Index) const;
     TChunkMachine::TStep Fold(const TChunkMachine& Machine, int State) const;
 
+    // The first broken rule of the tree below this node (see Rope::BrokenInvariant), or nothing.
+    std::string BrokenInvariant() const;
+
 private:
-    bool Remembers(const TChunkMachine& Machine) const;
+    TFoldRuns& RunsOf(const TChunkMachine& Machine) const;
 
     int FLength;
     int FDepth;  // 0 for a leaf
@@ -62,9 +68,21 @@ private:
     std::shared_ptr<const std::string> FBuffer;
     int FOffset = 0;
     mutable std::atomic<const std::string*> FFlat{nullptr};
-    // The machine whose runs are kept here (the first to ask), and its runs by entry state.
-    mutable std::atomic<const TChunkMachine*> FFoldOwner{nullptr};
-    mutable std::atomic<std::uint64_t> FFolds[TChunkMachine::MaxStates];
+    // The runs kept here, one entry for each machine that asked, made on its first question.
+    mutable std::atomic<TFoldRuns*> FFolds{nullptr};
+};
+
+// The sizes the tree is cut and joined at. The program keeps the defaults; tests set them small
+// so that splits, joins and rebalancing are reached with short texts.
+struct TRopeSizes {
+    // A text is built in chunks of this size: a text of 100 MB has a few thousand of them, and
+    // reading one again after an edit takes microseconds.
+    int Chunk = 64 * 1024;
+    // Pieces up to this size are joined into one chunk, so that typing does not leave a chunk for
+    // every keystroke.
+    int Joined = 512;
+    // Edits deepen the tree on one side; past this depth it is rebuilt balanced from its chunks.
+    int MaxDepth = 48;
 };
 
 namespace Rope {
@@ -75,6 +93,16 @@ TRope Concat(const TRope& Left, const TRope& Right);
 TRope Prefix(const TRope& Text, int Count);
 TRope Suffix(const TRope& Text, int From);
 bool Equal(const TRope& Left, const TRope& Right);
+
+const TRopeSizes& Sizes();
+// For tests: texts built afterwards follow these sizes (Joined at most Chunk); texts already
+// built stay valid.
+void SetSizes(const TRopeSizes& Sizes);
+
+// Checks the rules every tree keeps, for tests: no empty chunk, no chunk longer than the chunk
+// size, lengths and depths that add up, depth within the bound (or balanced), bytes inside their
+// buffer, and every kept run equal to a run made again. The first rule broken, or nothing.
+std::string BrokenInvariant(const TRope& Text);
 // Calls Visit(bytes, length) for each chunk in order.
 template <class TVisit>
 void ForEachChunk(const TRope& Text, TVisit&& Visit)

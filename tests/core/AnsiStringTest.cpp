@@ -1,6 +1,7 @@
 #include "AnsiString.h"
 
 #include "ByteTexts.h"
+#include "ChunkedText.h"
 #include "TextPairs.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,23 @@ TEST(AnsiString, EveryEmptyStringHasNoBytesAndEqualsTheOthers)
     }
 }
 
+// Bytes that repeat with no short period, so that a chunk compared at another offset differs.
+std::string Varied(int Length)
+{
+    std::string Bytes;
+    for (int Index = 0; Index < Length; ++Index)
+        Bytes += static_cast<char>('a' + Index * 7 % 23);
+    return Bytes;
+}
+
+std::string Repeated(const std::string& Piece, int Times)
+{
+    std::string Bytes;
+    for (int Time = 0; Time < Times; ++Time)
+        Bytes += Piece;
+    return Bytes;
+}
+
 TEST(AnsiString, EqualityMeansSameLengthAndSameBytes)
 {
     struct Case {
@@ -48,6 +66,13 @@ TEST(AnsiString, EqualityMeansSameLengthAndSameBytes)
         AnsiString Right;
         bool Equal;
     };
+    // Texts of one length holding the same chunk (longer than the joining size) at different
+    // places: its bytes must be compared, not skipped as shared.
+    const AnsiString Shared = AnsiOf(Varied(1000));
+    const AnsiString Periodic = AnsiOf(Repeated("ab", 500));
+    const AnsiString Ab = AnsiOf(Repeated("ab", 300));
+    const AnsiString X = AnsiOf(std::string(600, 'x'));
+    const AnsiString Z = AnsiOf(std::string(600, 'z'));
     const Case Cases[] = {
         {"abc", "abc", true},
         {"abc", "abC", false},
@@ -57,10 +82,13 @@ TEST(AnsiString, EqualityMeansSameLengthAndSameBytes)
         {AnsiString("a\0b", 3), AnsiString("a\0c", 3), false},
         {AnsiString("a\0b", 3), AnsiString("a", 1), false},
         {AnsiString("a\0b", 3), AnsiString(std::string("a\0b", 3)), true},
+        {X + Shared + AnsiOf(std::string(700, 'y')), X + Shared.SubString(0, 100) + Shared + AnsiOf(std::string(600, 'y')),
+         false},
+        {Periodic + Ab + Z, Ab + Periodic + Z, true},
     };
     for (const Case& C : Cases) {
-        EXPECT_EQ(C.Left == C.Right, C.Equal) << C.Left.c_str() << " / " << C.Right.c_str();
-        EXPECT_EQ(C.Left != C.Right, !C.Equal) << C.Left.c_str() << " / " << C.Right.c_str();
+        EXPECT_EQ(C.Left == C.Right, C.Equal) << testing::PrintToString(C.Left) << " / " << testing::PrintToString(C.Right);
+        EXPECT_EQ(C.Left != C.Right, !C.Equal) << testing::PrintToString(C.Left) << " / " << testing::PrintToString(C.Right);
     }
 }
 
@@ -132,12 +160,12 @@ TEST(AnsiString, AnEditSharesTheUntouchedBytesWithTheOriginal)
 {
     const AnsiString Original(std::string(3 * 1024 * 1024, 'a'));
     const AnsiString Edited = Original.Replaced(1500000, 1, "\"b\r\n");
-    std::vector<const char*> OriginalChunks;
-    Original.ForEachChunk([&](const char* Bytes, std::size_t) { OriginalChunks.push_back(Bytes); });
+    std::vector<std::pair<const char*, std::size_t>> OriginalChunks;
+    Original.ForEachChunk([&](const char* Bytes, std::size_t Length) { OriginalChunks.emplace_back(Bytes, Length); });
     std::size_t Own = 0;
     Edited.ForEachChunk([&](const char* Bytes, std::size_t Length) {
-        const bool Shared = std::any_of(OriginalChunks.begin(), OriginalChunks.end(), [&](const char* Chunk) {
-            return Bytes >= Chunk && Bytes < Chunk + 65536;
+        const bool Shared = std::any_of(OriginalChunks.begin(), OriginalChunks.end(), [&](const auto& Chunk) {
+            return Bytes >= Chunk.first && Bytes < Chunk.first + Chunk.second;
         });
         if (!Shared)
             Own += Length;
@@ -150,15 +178,106 @@ TEST(AnsiString, AnEditSharesTheUntouchedBytesWithTheOriginal)
 }
 
 // Every operation on chunked texts against the same on plain bytes: builds, edits (keystrokes
-// and larger), cuts, concatenations, flattening, comparisons with earlier texts, word counts.
+// and larger), cuts, repeats, concatenations, flattening, comparisons with earlier texts, word
+// counts, and the rules of the chunk tree after each. With the program's sizes, and with sizes so
+// small that short texts are split, joined and rebalanced at every step.
 TEST(AnsiString, AgreesWithPlainBytesOverRandomOperations)
 {
-    for (unsigned Seed : {1u, 2u, 3u, 4u}) {
-        std::mt19937 Engine(Seed);
-        TTextPairs Pairs([&](int Limit) { return std::uniform_int_distribution<int>(0, Limit)(Engine); });
-        for (int Round = 0; Round < 600; ++Round) {
-            const std::string Mismatch = Pairs.Step();
-            ASSERT_EQ(Mismatch, "") << "seed " << Seed << ", round " << Round;
+    const TRopeSizes SizesTried[] = {TRopeSizes(), {64, 16, 6}};
+    for (const TRopeSizes& Sizes : SizesTried) {
+        const TRopeSizesSet Set(Sizes);
+        for (unsigned Seed : {1u, 2u, 3u, 4u}) {
+            std::mt19937 Engine(Seed);
+            TTextPairs Pairs([&](int Limit) { return std::uniform_int_distribution<int>(0, Limit)(Engine); });
+            for (int Round = 0; Round < 600; ++Round) {
+                const std::string Mismatch = Pairs.Step();
+                ASSERT_EQ(Mismatch, "") << "chunk " << Sizes.Chunk << ", seed " << Seed << ", round " << Round;
+            }
+        }
+    }
+}
+
+// Line breaks (CR LF, LF and CR once each) and a count of the chunks read; a CR at a chunk's end
+// is carried in the state.
+class TLineCounter : public TChunkMachine {
+public:
+    TStep Run(const char* Bytes, std::size_t Length, int State) const override
+    {
+        ++Reads;
+        int Added = 0;
+        for (std::size_t Index = 0; Index < Length; ++Index) {
+            Added += Bytes[Index] == '\r' || (Bytes[Index] == '\n' && State == 0);
+            State = Bytes[Index] == '\r';
+        }
+        return {Added, State};
+    }
+    mutable int Reads = 0;
+};
+
+// The count of one byte value, and a count of the chunks read.
+class TByteCounter : public TChunkMachine {
+public:
+    explicit TByteCounter(char Counted) : FCounted(Counted) {}
+    TStep Run(const char* Bytes, std::size_t Length, int State) const override
+    {
+        ++Reads;
+        return {static_cast<int>(std::count(Bytes, Bytes + Length, FCounted)), State};
+    }
+    mutable int Reads = 0;
+
+private:
+    const char FCounted;
+};
+
+int LineBreaks(const std::string& Bytes)
+{
+    int Breaks = 0;
+    for (std::size_t Index = 0; Index < Bytes.size(); ++Index)
+        Breaks += Bytes[Index] == '\r' || (Bytes[Index] == '\n' && (Index == 0 || Bytes[Index - 1] != '\r'));
+    return Breaks;
+}
+
+TEST(AnsiString, AFoldCarriesTheStateAcrossAChunkBoundary)
+{
+    const TLineCounter Lines;
+    EXPECT_EQ(ChunkedText({"a\r", "\nb"}).Fold(Lines, 0).Added, 1);
+    EXPECT_EQ(ChunkedText({"a\r", "\r", "\n", "\nb"}).Fold(Lines, 0).Added, 3);
+}
+
+// Each counter's runs are kept with the chunks beside the other's: two counters asked in turn
+// after every keystroke each read only the chunks the keystroke made, and both stay right.
+TEST(AnsiString, TwoCountersAskedInTurnEachReadOnlyTheChangedChunks)
+{
+    const TRopeSizesSet Small({64, 16, 48});
+    const TLineCounter Lines;
+    const TByteCounter Commas(',');
+    std::string Bytes = Repeated("eins, zwei\r\n", 1000);
+    AnsiString Text = AnsiOf(Bytes);
+    const int Chunks = static_cast<int>(ChunksOf(Text).size());
+    ASSERT_GT(Chunks, 150);
+    std::mt19937 Engine(7);
+    for (int Key = 0; Key < 60; ++Key) {
+        const int Position = std::uniform_int_distribution<int>(0, Text.Length())(Engine);
+        const std::string Typed = Key % 3 ? "," : "\r\n";
+        Text = Text.Replaced(Position, 0, AnsiOf(Typed));
+        Bytes.insert(static_cast<std::size_t>(Position), Typed);
+        const int LinesRead = Lines.Reads;
+        const int CommasRead = Commas.Reads;
+        int LineCount = 0;
+        int CommaCount = 0;
+        if (Key % 2 == 0) {
+            LineCount = Text.Fold(Lines, 0).Added;
+            CommaCount = Text.Fold(Commas, 0).Added;
+        } else {
+            CommaCount = Text.Fold(Commas, 0).Added;
+            LineCount = Text.Fold(Lines, 0).Added;
+        }
+        EXPECT_EQ(LineCount, LineBreaks(Bytes)) << "key " << Key;
+        EXPECT_EQ(CommaCount, static_cast<int>(std::count(Bytes.begin(), Bytes.end(), ','))) << "key " << Key;
+        // The first count reads every chunk; a keystroke makes at most a few new ones.
+        if (Key > 0) {
+            EXPECT_LE(Lines.Reads - LinesRead, 4) << "key " << Key;
+            EXPECT_LE(Commas.Reads - CommasRead, 4) << "key " << Key;
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "ByteTexts.h"
+#include "ChunkedText.h"
 #include "CountWordsReference.h"
 #include "WordCount.h"
 
@@ -114,18 +115,9 @@ TEST(CountWords, AgreesWithTheStepByStepRuleOnRandomTexts)
 
 namespace {
 
-// Two chunks of more than the joining limit, split at Split of Text; Text stands after a lead of
-// words and, when Trailed, before a trail of them, so that either side is a chunk of its own.
-AnsiString SplitText(const std::string& Text, std::size_t Split, bool Trailed)
-{
-    const std::string Filler = Repeat("ab ", 200);
-    const AnsiString First = AnsiOf(Filler + Text.substr(0, Split));
-    const AnsiString Second = AnsiOf(Text.substr(Split) + (Trailed ? Filler : ""));
-    return First + Second;
-}
-
 // A chunk boundary anywhere in a quoted item, a pair of double quotes, a CR LF pair, before a
-// NUL byte or at the end of the text changes no count.
+// NUL byte or at the end of the text changes no count: each text, alone and before a chunk of
+// more words, split in two chunks at every place, and cut into chunks of one byte.
 TEST(CountWords, CountsTheSameWhereverAChunkEnds)
 {
     const std::string Texts[] = {
@@ -133,12 +125,21 @@ TEST(CountWords, CountsTheSameWhereverAChunkEnds)
         "eins\r\nzwei", "a, \"b,c\",d", std::string("\"ab\0cd\" e", 9), "\"\"\"\"\"x\" \"",
     };
     for (const std::string& Text : Texts) {
-        for (std::size_t Split = 0; Split <= Text.size(); ++Split) {
-            for (bool Trailed : {false, true}) {
-                const AnsiString Chunked = SplitText(Text, Split, Trailed);
-                SCOPED_TRACE(testing::PrintToString(AnsiOf(Text)) + " split at " + std::to_string(Split));
-                EXPECT_EQ(CountWords(Chunked), CountWordsReference(AnsiOf(BytesOf(Chunked))));
+        for (const std::string Trail : {"", " ab, cd"}) {
+            SCOPED_TRACE(testing::PrintToString(AnsiOf(Text + Trail)));
+            const int Expected = CountWordsReference(AnsiOf(Text + Trail));
+            std::vector<std::string> Bytes;
+            for (const char Byte : Text)
+                Bytes.emplace_back(1, Byte);
+            for (std::size_t Split = 1; Split < Text.size(); ++Split) {
+                std::vector<std::string> Pieces = {Text.substr(0, Split), Text.substr(Split)};
+                if (!Trail.empty())
+                    Pieces.push_back(Trail);
+                EXPECT_EQ(CountWords(ChunkedText(Pieces)), Expected) << "split at " << Split;
             }
+            if (!Trail.empty())
+                Bytes.push_back(Trail);
+            EXPECT_EQ(CountWords(ChunkedText(Bytes)), Expected) << "in chunks of one byte";
         }
     }
 }

@@ -7,9 +7,17 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+namespace {
+
+QList<QPointer<QTimer>> WaitingAnswers;  // each polls for the modal its answer is for
+QList<QPointer<QWidget>> AnsweredModals;
+
+}  // namespace
 
 void WhenModalAppears(std::function<void(QWidget* Modal)> Answer)
 {
@@ -21,9 +29,29 @@ void WhenModalAppears(std::function<void(QWidget* Modal)> Answer)
             return;
         Poll->stop();
         Poll->deleteLater();
+        WaitingAnswers.removeAll(Poll);
+        AnsweredModals.removeAll(nullptr);
+        AnsweredModals.append(Modal);
         Answer(Modal);
     });
+    WaitingAnswers.append(Poll);
     Poll->start();
+}
+
+bool ModalIsExpected(QWidget* Modal)
+{
+    WaitingAnswers.removeAll(nullptr);
+    return !WaitingAnswers.isEmpty() || AnsweredModals.contains(Modal);
+}
+
+void ForgetWaitingAnswers()
+{
+    for (QTimer* Poll : WaitingAnswers)
+        if (Poll) {
+            Poll->stop();
+            Poll->deleteLater();
+        }
+    WaitingAnswers.clear();
 }
 
 void ExpectErrorBox(TErrorBoxSeen& Seen)
@@ -98,4 +126,12 @@ TProgramRun RunProgram(const QString& Path, const QStringList& Arguments)
     Run.ExitCode = Program.exitStatus() == QProcess::NormalExit ? Program.exitCode() : -1;
     Run.Lines = QString::fromUtf8(Program.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return Run;
+}
+
+void PrintTo(const QStringList& Strings, std::ostream* Out)
+{
+    *Out << '{';
+    for (qsizetype Index = 0; Index < Strings.size(); ++Index)
+        *Out << (Index ? ", \"" : "\"") << Strings[Index].toStdString() << '"';
+    *Out << '}';
 }

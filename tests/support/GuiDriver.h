@@ -10,10 +10,17 @@
 #include <QWidget>
 
 #include <functional>
+#include <ostream>
 
 // Runs Answer on the next modal widget that appears (an error box, a file dialog, a modal form),
 // from inside its modal loop. Answer is expected to close it.
 void WhenModalAppears(std::function<void(QWidget* Modal)> Answer);
+
+// Whether a test step expects this modal widget: an answer waits for the next one, or the widget
+// was handed to an answer (which may leave it open on purpose).
+bool ModalIsExpected(QWidget* Modal);
+// Drops the answers still waiting, so that none of them answers a later test's modal.
+void ForgetWaitingAnswers();
 
 // What an error box showed; filled in by ExpectErrorBox once the box has been answered with OK.
 struct TErrorBoxSeen {
@@ -49,3 +56,6 @@ struct TProgramRun {
 
 // Runs a program on the offscreen platform and waits for its end.
 TProgramRun RunProgram(const QString& Path, const QStringList& Arguments);
+
+// How GoogleTest shows a list of strings: each in double quotes, in braces, as UTF-8.
+void PrintTo(const QStringList& Strings, std::ostream* Out);

@@ -14,10 +14,11 @@
 #include <vector>
 
 // A text held in chunks beside a plain copy of its bytes, changed alike: every operation of
-// AnsiString is held against the same one on std::string. The numbers that pick the operations
-// come from outside (a seeded engine in the tests, the input in the fuzzer). Texts made earlier are
-// kept, so that comparisons meet texts that share chunks, and the word count meets chunks
-// entered in another state than before.
+// AnsiString is held against the same one on std::string, and after each the chunk tree must keep
+// its rules. The numbers that pick the operations come from outside (a seeded engine in the tests,
+// the input in the fuzzer). Texts made earlier are kept, so that comparisons meet texts that share
+// chunks, also at other places of a text of the same length, and the word count meets chunks
+// entered in another state than before. Lengths follow the rope's sizes in force.
 class TTextPairs {
 public:
     // Draw(Limit) gives a number from 0 to Limit.
@@ -26,7 +27,7 @@ public:
     // One operation, drawn; what differs afterwards, or nothing.
     std::string Step()
     {
-        switch (FDraw(7)) {
+        switch (FDraw(8)) {
         case 0:
             return Build();
         case 1:
@@ -44,6 +45,9 @@ public:
             Keep();
             FCurrent = FKept[static_cast<std::size_t>(FDraw(static_cast<int>(FKept.size()) - 1))];
             break;
+        case 7:
+            Repeat();
+            break;
         default:
             return Flattened();
         }
@@ -59,13 +63,14 @@ private:
     int Length() const { return static_cast<int>(FCurrent.Bytes.size()); }
 
     // Mostly the bytes where the word rule and the line ends turn: double quotes, CR LF, spaces,
-    // commas; now and then a NUL byte. Lengths of a keystroke, of a few chunks' joining limit,
-    // and now and then of more than one whole chunk.
+    // commas; now and then a NUL byte. Lengths of a keystroke, of up to three times the joining
+    // limit, and now and then of more than one whole chunk.
     std::string DrawBytes()
     {
         static const char Alphabet[] = "\"\"\"\"\r\n\r\n  ,,ab\t\x01\xE4\xFF\"\r";
+        const TRopeSizes& Sizes = Rope::Sizes();
         const int Kind = FDraw(15);
-        const int Length = Kind < 10 ? FDraw(4) : Kind < 15 ? FDraw(1500) : 65536 + FDraw(70000);
+        const int Length = Kind < 10 ? FDraw(4) : Kind < 15 ? FDraw(3 * Sizes.Joined) : Sizes.Chunk + FDraw(Sizes.Chunk + Sizes.Chunk / 16);
         std::minstd_rand Engine(static_cast<unsigned>(FDraw(1 << 30)) + 1);
         const bool WithNul = FDraw(9) == 0;
         std::string Bytes;
@@ -121,6 +126,28 @@ private:
                     FCurrent.Bytes.substr(static_cast<std::size_t>(Index), static_cast<std::size_t>(Count))};
     }
 
+    // The first bytes of a chunk typed again in front of it, and as many cut from the end: a text
+    // of the length of the one kept before, holding that chunk and those after it a little
+    // further on, and equal to it up to there in bytes that are the same memory, so a comparison
+    // meets the chunk in both texts at once at different offsets inside it.
+    void Repeat()
+    {
+        Keep();
+        std::vector<int> Starts;
+        int Start = 0;
+        FCurrent.Text.ForEachChunk([&](const char*, std::size_t Size) {
+            Starts.push_back(Start);
+            Start += static_cast<int>(Size);
+        });
+        if (Starts.empty())
+            return;
+        const int At = Starts[static_cast<std::size_t>(FDraw(static_cast<int>(Starts.size()) - 1))];
+        const int Count = FDraw(std::min(Length() - At, Rope::Sizes().Chunk));
+        FCurrent.Text = FCurrent.Text.Replaced(At, 0, FCurrent.Text.SubString(At, Count)).SubString(0, Length());
+        FCurrent.Bytes.insert(static_cast<std::size_t>(At), FCurrent.Bytes, static_cast<std::size_t>(At), static_cast<std::size_t>(Count));
+        FCurrent.Bytes.resize(FCurrent.Bytes.size() - static_cast<std::size_t>(Count));
+    }
+
     void Join()
     {
         const TPair Other = FKept.empty() ? FCurrent : FKept[static_cast<std::size_t>(FDraw(static_cast<int>(FKept.size()) - 1))];
@@ -162,6 +189,8 @@ private:
         const int Expected = CountWordsReference(AnsiOf(Bytes));
         if (Counted != Expected)
             return "CountWords gives " + std::to_string(Counted) + ", the rule " + std::to_string(Expected);
+        if (const std::string Broken = Text.BrokenInvariant(); !Broken.empty())
+            return "the chunk tree has " + Broken;
         return {};
     }
 
