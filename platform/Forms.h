@@ -109,6 +109,7 @@ private:
     void ApplyBorderStyle();
     void SetClientWidth(int Width);
     void CenterOnScreen();
+    TButton* DefaultButton() const;
 
     TToolkitObject* FClient;     // a widget
     bool FVisible = false;
