@@ -19,10 +19,9 @@ trap 'rm -rf "$root"' EXIT
 # Only the tools that drive the program come in beside the minimal system; everything the program
 # needs must come from the package's own dependencies.
 mmdebstrap --variant=apt --include=xvfb,xdotool,x11-utils,xclip,passwd \
-  --customize-hook="copy-in '$deb' '$here/../e2e/lib.sh' '$here/clean-system-run.sh' /tmp" \
+  --customize-hook="copy-in '$deb' '$here/../e2e/lib.sh' '$here/clean-system-run.sh' '$here/clean-system-purge.sh' /tmp" \
   --customize-hook='chroot "$1" sh -c "apt-get update -qq && apt-get install -y -qq /tmp/'"$(basename "$deb")"'"' \
   --customize-hook='chroot "$1" useradd --create-home anna' \
   --customize-hook='chroot "$1" runuser -u anna -- bash /tmp/clean-system-run.sh' \
-  --customize-hook='chroot "$1" sh -c "dpkg-query -W -f=\"\${Status}\n\" velmora; apt-get purge -y -qq velmora"' \
-  --customize-hook='chroot "$1" sh -c "echo \"Left after the purge:\"; dpkg -S velmora 2>&1; find / -xdev \\( -path /proc -o -path /sys -o -path /tmp \\) -prune -o -iname \"*velmora*\" -print"' \
+  --customize-hook='chroot "$1" sh /tmp/clean-system-purge.sh' \
   bookworm "$root" "$sources"
