@@ -17,10 +17,11 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 
 # Only the tools that drive the program come in beside the minimal system; everything the program
-# needs must come from the package's own dependencies.
+# needs must come from the package's own dependencies. The package goes in as a user's apt puts it
+# in, with what it recommends (the hooks' apt leaves recommendations out otherwise).
 mmdebstrap --variant=apt --include=xvfb,xdotool,x11-utils,xclip,passwd \
   --customize-hook="copy-in '$deb' '$here/../e2e/lib.sh' '$here/clean-system-run.sh' '$here/clean-system-purge.sh' /tmp" \
-  --customize-hook='chroot "$1" sh -c "apt-get update -qq && apt-get install -y -qq /tmp/'"$(basename "$deb")"'"' \
+  --customize-hook='chroot "$1" sh -c "apt-get update -qq && apt-get install -y -qq --install-recommends /tmp/'"$(basename "$deb")"'"' \
   --customize-hook='chroot "$1" useradd --create-home anna' \
   --customize-hook='chroot "$1" runuser -u anna -- bash /tmp/clean-system-run.sh' \
   --customize-hook='chroot "$1" sh /tmp/clean-system-purge.sh' \
