@@ -22,7 +22,9 @@ set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Velmora developers")
 set(CPACK_PACKAGE_CONTACT "The Velmora developers <velmora@example.org>")
-set(CPACK_PACKAGE_HOMEPAGE_URL ${VELMORA_HOMEPAGE})
+# What a desktop needs beyond the linked libraries: the platform plugin of Wayland sessions, Qt's
+# own translations (the file dialogs in the user's language) and the opener of the help link.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, xdg-utils")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Installed with DESTDIR, so that the prefix written into the desktop entry is /usr, not the
 # folder the package is put together in.

@@ -138,6 +138,10 @@ void TForm::Show()
     WindowOf(this)->showNormal();  // a form hidden while minimised comes back restored
     WindowOf(this)->raise();
     WindowOf(this)->activateWindow();
+    // As in a dialog, the default button has the focus on every showing, so Enter presses it even
+    // when another control can take the focus.
+    if (TButton* Button = DefaultButton())
+        ToolkitObjectOf<QWidget>(Button->Handle())->setFocus();
     FShownBefore = true;
 }
 
@@ -190,15 +194,20 @@ int TForm::ShowModal()
     return FModalResult;
 }
 
-void TForm::PressDefaultButton()
+TButton* TForm::DefaultButton() const
 {
     for (int Index = 0; Index < ComponentCount(); ++Index) {
         auto* Button = dynamic_cast<TButton*>(Components(Index));
-        if (Button && Button->Default()) {
-            Button->Click();
-            return;
-        }
+        if (Button && Button->Default())
+            return Button;
     }
+    return nullptr;
+}
+
+void TForm::PressDefaultButton()
+{
+    if (TButton* Button = DefaultButton())
+        Button->Click();
 }
 
 void TForm::CenterOnScreen()

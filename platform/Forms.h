@@ -114,6 +114,7 @@ private:
     void ApplyBorderStyle();
     void SetClientWidth(int Width);
     void CenterOnScreen();
+    TButton* DefaultButton() const;
 
     TToolkitObject* FClient;     // a widget
     bool FVisible = false;

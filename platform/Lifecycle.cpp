@@ -1,14 +1,18 @@
 #include "Lifecycle.h"
 
+#include "Accessibility.h"
 #include "Forms.h"
 #include "QtConvert.h"
 #include "Session.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QShortcut>
+#include <QTranslator>
 
 namespace {
 
@@ -63,9 +67,25 @@ void TApplication::ShowException(const Exception& Failure)
         Focus->setFocus();
 }
 
+namespace {
+
+// The toolkit's own texts (the buttons and labels of the file dialogs) in the user's language, as
+// the system's other programs show them. The program's own texts are not translated.
+void LoadToolkitTranslation()
+{
+    auto* Translation = new QTranslator(Toolkit);
+    if (Translation->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(Translation);
+}
+
+}
+
 void InitializePlatform(int& argc, char** argv)
 {
     Toolkit = new QApplication(argc, argv);
+    LoadToolkitTranslation();
+    InstallAccessibility();
     Application = new TApplication;
     WatchSessionEnd();
 }

@@ -1,5 +1,6 @@
 #include "Menus.h"
 
+#include "Accessibility.h"
 #include "QtConvert.h"
 #include "Toolkit.h"
 
@@ -58,6 +59,8 @@ void TMenuItem::SetProperty(const AnsiString& PropertyName, const TPropertyValue
         Caption = Value.Text;
     else if (PropertyName == "Checked")
         Checked = Value.AsBoolean();
+    else if (PropertyName == "Hint")
+        FHint = Value.Text;
     else
         TComponent::SetProperty(PropertyName, Value);
 }
@@ -89,6 +92,8 @@ void TMenuItem::AddTo(TToolkitObject* Menu)
     }
     auto* SubMenu = new QMenu(ToQString(FCaption));
     FSubMenu = HandleOf(SubMenu);
+    if (!FHint.IsEmpty())
+        SetAccessibleMenuName(SubMenu->menuAction(), ToQString(FHint));
     for (TMenuItem* Item : FItems)
         Item->AddTo(FSubMenu);
     MenuWidget->addAction(SubMenu->menuAction());

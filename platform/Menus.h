@@ -36,6 +36,7 @@ public:
 
 private:
     AnsiString FCaption;
+    AnsiString FHint;  // what a screen reader says for the item, when its caption is only a sign
     bool FChecked = false;
     TToolkitObject* FAction;
     TToolkitObject* FSubMenu = nullptr;  // a menu, while the item has items

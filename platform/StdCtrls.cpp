@@ -1,20 +1,35 @@
 #include "StdCtrls.h"
 
+#include "Accessibility.h"
 #include "QtConvert.h"
 #include "Toolkit.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QtMath>
 
 #include <algorithm>
 
-class TLabelWidget : public QWidget {
+class TLabelWidget : public TAccessibleLabelWidget {
 public:
     explicit TLabelWidget(TLabel* Label) : FLabel(Label) {}
+
+    QString Caption() const override { return Text; }
+    bool IsLink() const override { return static_cast<bool>(FLabel->OnClick); }
+    void Activate() override { DispatchEvent(FLabel->OnClick, FLabel); }
+
+    void SetText(const QString& Caption)
+    {
+        const QString Previous = Text;
+        Text = Caption;
+        CaptionChanged(Previous);
+    }
 
     QString Text;
     bool WordWrap = false;
@@ -58,12 +73,28 @@ protected:
         QPainter Painter(this);
         Painter.setPen(palette().color(QPalette::WindowText));
         Painter.drawText(QRectF(rect()), Text, Options());
+        if (hasFocus()) {
+            QStyleOptionFocusRect Focus;
+            Focus.initFrom(this);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &Focus, &Painter, this);
+        }
+    }
+
+    // A link reached with Tab opens with Space or Enter; any other key, Enter included on a
+    // label that is no link, goes on to the form.
+    void keyPressEvent(QKeyEvent* Event) override
+    {
+        const int Key = Event->key();
+        if (IsLink() && (Key == Qt::Key_Space || Key == Qt::Key_Return || Key == Qt::Key_Enter))
+            Activate();
+        else
+            Event->ignore();
     }
 
     void mouseReleaseEvent(QMouseEvent* Event) override
     {
         if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint()))
-            DispatchEvent(FLabel->OnClick, FLabel);
+            Activate();
     }
 
 private:
@@ -80,7 +111,7 @@ void TLabel::SetCaption(const AnsiString& Text)
     if (Text == FCaption)
         return;
     FCaption = Text;
-    FLabel->Text = ToQString(Text);
+    FLabel->SetText(ToQString(Text));
     FitToCaption();
     FLabel->update();
 }
@@ -111,9 +142,10 @@ void TLabel::SetProperty(const AnsiString& PropertyName, const TPropertyValue& V
 
 void TLabel::SetEvent(const AnsiString& EventName, const TNotifyEvent& Handler)
 {
-    if (EventName == "OnClick")
+    if (EventName == "OnClick") {
         OnClick = Handler;
-    else
+        FLabel->setFocusPolicy(Qt::TabFocus);  // a label that acts on a click is a link, reached with Tab
+    } else
         TControl::SetEvent(EventName, Handler);
 }
 

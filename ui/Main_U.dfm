@@ -52,6 +52,7 @@ object Main_TFp: TMain_TFp
     end
     object N2: TMenuItem
       Caption = '&?'
+      Hint = 'Hilfe'
       object About1: TMenuItem
         Caption = '&About'
         OnClick = About1Click

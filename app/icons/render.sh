@@ -13,6 +13,6 @@ convert -size 256x256 xc:none \
   -stroke none -fill '#ffffff' -draw 'rectangle 148,186 163,215' -draw 'rectangle 170,164 185,215' \
   -draw 'rectangle 192,176 207,215' \
   -depth 8 -strip -define png:exclude-chunks=date,time PNG32:velmora-256.png
-for size in 128 64 48; do
+for size in 128 64 48 32; do
   convert velmora-256.png -filter Lanczos -resize "${size}x${size}" -depth 8 -strip -define png:exclude-chunks=date,time "PNG32:velmora-$size.png"
 done

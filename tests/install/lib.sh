@@ -57,20 +57,24 @@ check_desktop_entry() {
   check "$name has a German comment" grep -q '^Comment\[de\]=.*ä' "$entry"
 }
 
-# check_icons NAME SHARE: the launcher icons under SHARE/icons/hicolor at their sizes, and the
-# 32 x 32 program icon in 16 colours.
+# check_icons NAME SHARE: the launcher icons under SHARE/icons/hicolor at their sizes, every one
+# drawn from the same picture: full colour with transparency, and at 32 x 32 the 256 x 256 icon
+# scaled down (not the program's own 16-colour window icon).
 check_icons() {
   local name=$1 icons=$2/icons/hicolor size
   for size in 32 48 64 128 256; do
-    check "$name: ${size}x${size} icon" test "$(identify -format '%m %wx%h' "$icons/${size}x${size}/apps/velmora.png" 2>&1)" = "PNG ${size}x${size}"
+    check "$name: ${size}x${size} icon" test "$(identify -format '%m %wx%h %[png:IHDR.color-type-orig]' "$icons/${size}x${size}/apps/velmora.png" 2>&1)" = "PNG ${size}x${size} 6"
   done
-  check "$name: the 32 x 32 icon is the program's 16-colour icon" \
-    test "$(identify -format '%[png:IHDR.bit-depth-orig] %[png:IHDR.color-type-orig]' "$icons/32x32/apps/velmora.png" 2>&1)" = "4 3"
+  local difference
+  difference=$(convert "$icons/256x256/apps/velmora.png" -resize 32x32 - | compare -metric RMSE - "$icons/32x32/apps/velmora.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+  check "$name: the 32 x 32 icon is the large one scaled down (RMSE $difference)" \
+    python3 -c "import sys; sys.exit(not float(sys.argv[1]) < 0.05)" "$difference"
   check "$name: scalable icon" grep -q '<svg' "$icons/scalable/apps/velmora.svg"
 }
 
 # check_metainfo NAME SHARE: the software centre description validates.
 check_metainfo() {
   local name=$1 metainfo=$2/metainfo/de.velmora.Velmora.metainfo.xml
-  check "$name: the software centre description validates" appstreamcli validate --no-net "$metainfo"
+  check "$name: the software centre description validates, pedantic hints included" \
+    appstreamcli validate --pedantic --no-net "$metainfo"
 }
