@@ -53,17 +53,19 @@ def rows(results, sizes, dd_times, repetitions):
     peer_names = names[1:]
     largest = max(sizes)
     plan = [(f"CPU per keystroke, {size_name(size)}", "cpu_per_key", size, milliseconds,
-             ("≤ 2 ms", lambda value, size: value <= 0.002)) for size in sizes]
+             ("≤ 1 ms", lambda value, size: value <= 0.001)) for size in sizes]
     plan += [(f"Lag after the last key, {size_name(size)}", "lag", size, milliseconds,
               ("≤ 50 ms", lambda value, size: value <= 0.05)) for size in sizes]
-    plan += [(f"Open to text shown, {size_name(size)}", "open_shown", size, milliseconds,
-              ("≤ 0.5 s", lambda value, size: value <= 0.5) if size == largest else None) for size in sizes]
+    plan += [(f"Open to text shown, {size_name(size)}", "open_shown", size, milliseconds, None) for size in sizes]
     plan += [(f"Open to idle, {size_name(size)}", "open_idle", size, milliseconds, None) for size in sizes]
     plan += [(f"Save to idle, {size_name(size)}", "save", size, milliseconds, None) for size in sizes]
     plan += [(f"Peak memory, {size_name(size)}", "peak", size, megabytes,
               ("≤ 2.5× file", lambda value, size: value <= 2.5 * size) if size == largest else None)
              for size in sizes]
     for label, figure, size, show, goal in plan:
+        if figure == "open_shown" and size == largest:
+            yield from open_rows(results, size, dd_times, repetitions)
+            continue
         medians = {}
         cells = []
         for name in names:
@@ -81,6 +83,36 @@ def rows(results, sizes, dd_times, repetitions):
         ratio = own / reference[1] if own is not None and reference[1] else None
         met = goal[1](own, size) if goal and own is not None else None
         yield label, cells, reference[0], ratio, goal[0] if goal else "", met
+
+
+def open_rows(results, size, dd_times, repetitions):
+    """The first text shown of the largest text, beside a dd read of it in the same run and, when
+    they were measured, beside the better peer."""
+    names = list(results)
+    medians = {}
+    cells = []
+    for name in names:
+        runs = results[name][size]
+        median, cell = summary(runs["open_shown"] if isinstance(runs, dict) else runs, milliseconds, repetitions)
+        medians[name] = median
+        cells.append(cell)
+    own = medians[names[0]]
+    read = dd_times[size]["read"]
+    label = f"Open to text shown, {size_name(size)}"
+    yield (label, cells, f"dd read: {milliseconds(read)}", own / read if own is not None else None, "≤ 2× dd",
+           None if own is None else own <= 2 * read)
+    measured = {name: medians[name] for name in names[1:] if medians[name] is not None}
+    if measured:
+        best = min(measured, key=measured.get)
+        yield (label, cells, f"{best}: {milliseconds(measured[best])}", own / measured[best] if own is not None
+               else None, "≤ better peer", None if own is None else own <= measured[best])
+
+
+def print_dd_times(dd_times):
+    """The machine's own speed in the same run, so that a reader can scale the figures."""
+    print("dd on this machine in the same run (file in the page cache; bs=256M): " + "; ".join(
+        f"{size_name(size)} read {milliseconds(times['read'])}, written with conv=fsync {milliseconds(times['write'])}"
+        for size, times in sorted(dd_times.items())))
 
 
 def print_table(table, names, repetitions, with_peers):

@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import time
 
-STEP_TIMEOUT = 120
+STEP_TIMEOUT = 300  # a peer may take minutes for a large text on a busy machine
 CELL_ROWS = 8
 CELL_WIDTH = 100
 
