@@ -21,17 +21,18 @@ std::string ReadText(TFileStream& Stream, const AnsiString& FileName)
     const std::int64_t Size = Stream.Size();
     if (Size > MaxFileSize)
         throw EReadError(FileName, "files of 2 GiB or more are too large to open");
-    std::string Bytes;
-    try {
-        Bytes.reserve(static_cast<size_t>(Size));
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    }
     // Read in parts into a small buffer that stays in the processor's cache, where each is looked
     // through for a 0 byte and then appended: the text's memory is written once, never first
     // filled with zeros.
     constexpr std::int64_t Part = 256 * 1024;
-    std::string Buffer(static_cast<size_t>(Part), '\0');
+    std::string Buffer;
+    std::string Bytes;
+    try {
+        Buffer.resize(static_cast<size_t>(Part));
+        Bytes.reserve(static_cast<size_t>(Size));
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
     bool Ended = false;
     for (std::int64_t Start = 0; Start < Size; Start += Part) {
         const auto Count = static_cast<int>(std::min(Part, Size - Start));
