@@ -44,9 +44,10 @@ std::string TUtf8Pieces::Copy(size_t Begin, size_t End) const
     return Bytes;
 }
 
-void TMemoText::Assign(const AnsiString& Text)
+void TMemoText::Assign(const AnsiString& Text, std::vector<TPlace> Places)
 {
     FText = Text;
+    FPlaces = std::move(Places);
     FKnown = true;
     FWellFormed = true;
     FEditPending = false;
@@ -56,6 +57,7 @@ void TMemoText::Assign(const AnsiString& Text)
 void TMemoText::Forget()
 {
     FText = AnsiString();
+    FPlaces.clear();
     FKnown = false;
     FEditPending = false;
 }
@@ -71,16 +73,21 @@ void TMemoText::BeforeEdit(const TUtf8Pieces& Control, size_t Position, size_t D
     FAnsiDeleted = Control.CharactersIn(Position, Position + Deleted);
     FPosition = Position;
     FInserted = Inserted;
+    FDeleted = Deleted;
     FKnown = false;
     FEditPending = true;
 }
 
-// Counted from the nearest place whose ANSI position is known: the start, the end, or behind the
-// last edit. Typing goes on where the last key went, so a keystroke counts a few characters
-// instead of all before the caret.
+// Counted from the nearest place whose ANSI position is known: the start, the end, behind the
+// last edit, or one of the places known since the text was given. Typing goes on where the last
+// key went, so a keystroke counts a few characters instead of all before the caret.
 size_t TMemoText::AnsiPositionOf(const TUtf8Pieces& Control, size_t Position) const
 {
-    const TPlace Ends[] = {{0, 0}, {Control.Length(), static_cast<size_t>(FText.Length())}, FMark};
+    const auto After = std::upper_bound(FPlaces.begin(), FPlaces.end(), Position,
+                                        [](size_t Utf8, const TPlace& Place) { return Utf8 < Place.Utf8; });
+    const TPlace Before = After == FPlaces.begin() ? TPlace{} : *std::prev(After);
+    const TPlace Ends[] = {{0, 0}, {Control.Length(), static_cast<size_t>(FText.Length())}, FMark, Before,
+                           After == FPlaces.end() ? TPlace{} : *After};
     const auto Distance = [Position](const TPlace& Place) {
         return Place.Utf8 > Position ? Place.Utf8 - Position : Position - Place.Utf8;
     };
@@ -112,8 +119,24 @@ AnsiString TMemoText::Edited(const TUtf8Pieces& Control)
     if (!InsertionWellFormed)
         return Whole(Control);
     FMark = {FPosition + FInserted, FAnsiPosition + static_cast<size_t>(Inserted.Length())};
+    MovePlaces(static_cast<size_t>(Inserted.Length()));
     // The previous text with the edit: it shares every chunk the edit leaves alone.
     return FText.Replaced(static_cast<int>(FAnsiPosition), static_cast<int>(FAnsiDeleted), Inserted);
+}
+
+// The places behind the pending edit move with the text; those inside what it deleted are gone.
+void TMemoText::MovePlaces(size_t AnsiInserted)
+{
+    const auto Edit = std::upper_bound(FPlaces.begin(), FPlaces.end(), FPosition,
+                                       [](size_t Utf8, const TPlace& Place) { return Utf8 < Place.Utf8; });
+    const auto Kept = std::find_if(Edit, FPlaces.end(), [this](const TPlace& Place) {
+        return Place.Utf8 >= FPosition + FDeleted;
+    });
+    for (auto Place = Kept; Place != FPlaces.end(); ++Place) {
+        Place->Utf8 = Place->Utf8 - FDeleted + FInserted;
+        Place->Ansi = Place->Ansi - FAnsiDeleted + AnsiInserted;
+    }
+    FPlaces.erase(Edit, Kept);
 }
 
 AnsiString TMemoText::Whole(const TUtf8Pieces& Control)

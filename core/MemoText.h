@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // An edit control's text as the control holds it: UTF-8 in two pieces, on both sides of its gap,
 // split between characters.
@@ -28,8 +29,16 @@ struct TUtf8Pieces {
 // text read whole the next time.
 class TMemoText {
 public:
-    // The control holds Text now, in well-formed UTF-8.
-    void Assign(const AnsiString& Text);
+    // A place in the control's text, in UTF-8 bytes and in ANSI bytes.
+    struct TPlace {
+        size_t Utf8 = 0;
+        size_t Ansi = 0;
+    };
+
+    // The control holds Text now, in well-formed UTF-8. Places, in order, are known places of it
+    // from which a position is counted, so that the first edit after a jump into a large text
+    // counts a part of it rather than half of it.
+    void Assign(const AnsiString& Text, std::vector<TPlace> Places = {});
     void Forget();
     bool Holds(const AnsiString& Value) const { return FKnown && Value == FText; }
 
@@ -39,14 +48,9 @@ public:
     AnsiString Read(const TUtf8Pieces& Control);
 
 private:
-    // A place in the control's text, in UTF-8 bytes and in ANSI bytes.
-    struct TPlace {
-        size_t Utf8 = 0;
-        size_t Ansi = 0;
-    };
-
     size_t AnsiPositionOf(const TUtf8Pieces& Control, size_t Position) const;
     AnsiString Edited(const TUtf8Pieces& Control);
+    void MovePlaces(size_t AnsiInserted);
     AnsiString Whole(const TUtf8Pieces& Control);
 
     AnsiString FText;          // the control's text while FKnown; before the edit while FEditPending
@@ -55,7 +59,9 @@ private:
     bool FEditPending = false;
     size_t FPosition = 0;      // of the pending edit, in UTF-8 bytes
     size_t FInserted = 0;      // UTF-8 bytes
+    size_t FDeleted = 0;       // UTF-8 bytes
     size_t FAnsiPosition = 0;
     size_t FAnsiDeleted = 0;
     TPlace FMark;              // behind the last edit, while FText is known; else the start
+    std::vector<TPlace> FPlaces;  // in order, moved along by each edit before them
 };

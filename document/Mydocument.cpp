@@ -22,27 +22,30 @@ std::string ReadText(TFileStream& Stream, const AnsiString& FileName, std::optio
     const std::int64_t Size = Stream.Size();
     if (Size > MaxFileSize)
         throw EReadError(FileName, "files of 2 GiB or more are too large to open");
+    // Read in parts into a small buffer that stays in the processor's cache, where each is looked
+    // through for a 0 byte and then appended: the text's memory is written once, never first
+    // filled with zeros.
+    constexpr std::int64_t Part = 256 * 1024;
+    std::string Buffer;
     std::string Bytes;
     try {
-        Bytes.resize(static_cast<size_t>(Size));
+        Buffer.resize(static_cast<size_t>(Part));
+        Bytes.reserve(static_cast<size_t>(Size));
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     }
-    // Read in parts, each looked through for a 0 byte while it is still in the processor's cache.
-    constexpr std::int64_t Part = 256 * 1024;
-    std::int64_t TextEnd = -1;
+    bool Ended = false;
     for (std::int64_t Start = 0; Start < Size; Start += Part) {
         const auto Count = static_cast<int>(std::min(Part, Size - Start));
-        char* const Read = Bytes.data() + Start;
-        Stream.Read(Read, Count);
-        const void* Zero = TextEnd < 0 ? std::memchr(Read, '\0', static_cast<size_t>(Count)) : nullptr;
-        if (Zero)
-            TextEnd = static_cast<const char*>(Zero) - Bytes.data();
+        Stream.Read(Buffer.data(), Count);
+        if (Ended)
+            continue;
+        const auto* Zero = static_cast<const char*>(std::memchr(Buffer.data(), '\0', static_cast<size_t>(Count)));
+        Bytes.append(Buffer.data(), Zero ? static_cast<size_t>(Zero - Buffer.data()) : static_cast<size_t>(Count));
+        Ended = Zero != nullptr;
     }
-    if (TextEnd >= 0) {
-        Cut.emplace(FileName, TextEnd, Size);
-        Bytes.resize(static_cast<size_t>(TextEnd));
-    }
+    if (Ended)
+        Cut.emplace(FileName, static_cast<std::int64_t>(Bytes.size()), Size);
     return Bytes;
 }
 

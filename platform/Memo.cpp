@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -170,7 +171,7 @@ private:
     void UseNewDocument(bool WithStyles);
     bool HasStyles() const;
     void StyleWords(size_t From, size_t To);
-    void PutText(const char* Ansi, size_t Length, size_t Utf8Length);
+    std::vector<TMemoText::TPlace> PutText(const char* Ansi, size_t Length, size_t Utf8Length);
 
     TMemo* FMemo;
     mutable TMemoText FText;
@@ -372,8 +373,8 @@ bool TMemoEditor::Holds(const char* Ansi, size_t Length) const
 }
 
 // Converted piece by piece into the editor's own buffer, made large enough at once, so that a
-// large text never exists in UTF-8 twice.
-void TMemoEditor::PutText(const char* Ansi, size_t Length, size_t Utf8Length)
+// large text never exists in UTF-8 twice. Returns where each piece starts in both texts.
+std::vector<TMemoText::TPlace> TMemoEditor::PutText(const char* Ansi, size_t Length, size_t Utf8Length)
 {
     constexpr size_t Piece = 256 * 1024;
     // Room for typing: the editor grows its buffer, holding the old one and a copy at once, when
@@ -382,10 +383,15 @@ void TMemoEditor::PutText(const char* Ansi, size_t Length, size_t Utf8Length)
     SendScintilla(SCI_SETTEXT, "");
     SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(std::min(Utf8Length + Room, TMemo::MaxCapacity + 1)));
     std::string Utf8(3 * Piece, '\0');  // a character takes at most three bytes
+    std::vector<TMemoText::TPlace> Places;
+    size_t Utf8Start = 0;
     for (size_t Start = 0; Start < Length; Start += Piece) {
+        Places.push_back({Utf8Start, Start});
         const char* End = AnsiToUtf8(Ansi + Start, std::min(Piece, Length - Start), Utf8.data());
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(End - Utf8.data()), Utf8.data());
+        Utf8Start += static_cast<size_t>(End - Utf8.data());
     }
+    return Places;
 }
 
 void TMemoEditor::Assign(const AnsiString& Value, TTextShape Shape)
@@ -405,8 +411,9 @@ void TMemoEditor::Assign(const AnsiString& Value, TTextShape Shape)
     // As a standard edit control does, a new text leaves nothing to undo; not recording the
     // replaced text also saves a copy of a large one.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    std::vector<TMemoText::TPlace> Places;
     try {
-        PutText(Ansi, Length, Needed);
+        Places = PutText(Ansi, Length, Needed);
         if (HasLongLine)  // before the first layout, which new styles would make void
             StyleWords(0, Needed);
     } catch (...) {
@@ -423,7 +430,7 @@ void TMemoEditor::Assign(const AnsiString& Value, TTextShape Shape)
     SendScintilla(SCI_SETMODEVENTMASK, EventMask);
     SendScintilla(SCI_GOTOPOS, 0L);
     if (Length == static_cast<size_t>(Value.Length()))
-        FText.Assign(Value);
+        FText.Assign(Value, std::move(Places));
 }
 
 // Inside an action the change event waits for the action's end, so the editor need only say that

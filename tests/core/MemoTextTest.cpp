@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -110,20 +111,33 @@ void Edit(TMemoText& Text, TGapBuffer& Control, TRandomEdits& Edits)
     }
 }
 
+// Places known in both texts every few characters, as the memo knows them of a text it was given.
+std::vector<TMemoText::TPlace> PlacesEvery(size_t Every, const std::string& Ansi)
+{
+    std::vector<TMemoText::TPlace> Places;
+    for (size_t Place = 0; Place < Ansi.size(); Place += Every)
+        Places.push_back({AnsiToUtf8Length(Ansi.data(), Place), Place});
+    return Places;
+}
+
 }  // namespace
 
-// However the control was edited, the text read is what converting all of it gives.
+// However the control was edited, the text read is what converting all of it gives. Half the
+// rounds start with places known every few characters and edit once between reads, so that the
+// places are moved along by every edit rather than forgotten after two.
 TEST(MemoText, ReadsWhatTheWholeControlConvertsTo)
 {
     TRandomEdits Edits(1252);
-    for (int Round = 0; Round < 200; ++Round) {
+    for (int Round = 0; Round < 400; ++Round) {
         const std::string Start = Edits.Ansi(Edits.Between(0, 300));
         TGapBuffer Control(Utf8Of(Start));
         TMemoText Text;
-        Text.Assign(AnsiOf(Start));
+        const bool WithPlaces = Round % 2 == 1;
+        const size_t Every = static_cast<size_t>(Edits.Between(1, 20));
+        Text.Assign(AnsiOf(Start), WithPlaces ? PlacesEvery(Every, Start) : std::vector<TMemoText::TPlace>{});
         for (int Step = 0; Step < 40; ++Step) {
             Edit(Text, Control, Edits);
-            if (Edits.Between(0, 4) == 0)
+            if (!WithPlaces && Edits.Between(0, 4) == 0)
                 Edit(Text, Control, Edits);
             const AnsiString Expected = Utf8ToAnsi(Control.Whole().data(), Control.Length());
             const AnsiString Read = Text.Read(Control.Pieces());
