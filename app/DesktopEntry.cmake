@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run at install time: writes the desktop entry with the program's path under the prefix that this
 # install uses (which --prefix may change after configuring), quoted and escaped as desktop entries
 # want it. Expects VELMORA_BINDIR, VELMORA_DATADIR, VELMORA_TEMPLATE and VELMORA_OUTPUT.

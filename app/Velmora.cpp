@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The entry point: makes the document and the windows, runs the loop, then frees the document.
+
 #include "AppForms.h"
 #include "Forms.h"
 #include "Mydocument.h"

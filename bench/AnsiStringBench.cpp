@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Measures what a keystroke costs the text itself: the edit, the comparison, the count.
+
 #include "BenchTexts.h"
 #include "WordCount.h"
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sets the layer up for the benchmarks as the real main does and takes their text folder.
+
 #include "BenchTexts.h"
 #include "Lifecycle.h"
 

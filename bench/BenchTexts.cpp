@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Finds and reads the generated texts that the benchmarks work on and names their scratch files.
+
 #include "BenchTexts.h"
 
 #include <cstring>

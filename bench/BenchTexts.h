@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the benchmarks the texts that bench/run generates, and scratch files beside them.
+
 #pragma once
 
 #include "AnsiString.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Measures the word count over the largest text.
+
 #include "BenchTexts.h"
 #include "doc_data_U.h"
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sets the editor up for a benchmark as start-up does, drives it and takes it down again.
+
 #include "EditorSession.h"
 
 #include "Main_U.h"

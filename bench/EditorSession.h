@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the benchmarks the editor as start-up leaves it, to open files and type into.
+
 #pragma once
 
 #include <benchmark/benchmark.h>

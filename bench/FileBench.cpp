@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Measures loading the largest text, opening it into the shown editor and saving it.
+
 #include "BenchTexts.h"
 #include "EditorSession.h"
 #include "Mydocument.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Measures one key typed until every view is painted, beside a memcpy of the same text.
+
 #include "BenchTexts.h"
 #include "EditorSession.h"
 #include "Mydocument.h"

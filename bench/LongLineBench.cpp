@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Measures a text of one long line in the shown editor: opening, moving and idle time.
+
 #include "BenchTexts.h"
 #include "EditorSession.h"
 #include "Main_U.h"

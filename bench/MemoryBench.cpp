@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Measures the peak memory with the largest text open, statistics shown and a key typed.
+
 #include "BenchTexts.h"
 #include "EditorSession.h"
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # velmora_embed_resources(<output.cpp> <file>...)
 # Generates a source file that registers each file's bytes with the platform's resource table under
 # the file's name, so forms and pictures are compiled into the executable.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run with -P: writes OUTPUT, a C++ source that registers every file of INPUTS as a resource.
 set(body "#include \"Resources.h\"\n\nnamespace {\n")
 set(registrations "")

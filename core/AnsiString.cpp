@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Builds, edits, compares and counts the 8-bit strings held as shared chunks.
+
 #include "AnsiString.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the system's 8-bit ANSI string, held as shared chunks so that edits stay cheap.
+
 #pragma once
 
 #include "Rope.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Converts between the ANSI code page, Unicode and UTF-8, keeping every byte.
+
 #include "CodePage.h"
 
 #include <array>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the conversions between the ANSI code page, Unicode and UTF-8.
+
 #pragma once
 
 #include "AnsiString.h"

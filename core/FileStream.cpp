@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reads and writes files under ANSI names, saving so that no file is left half-written.
+
 #include "FileStream.h"
 
 #include "CodePage.h"

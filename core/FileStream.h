@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the file stream and the errors it raises when a file cannot be opened or written.
+
 #pragma once
 
 #include "AnsiString.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Implements the list of pointers and the list of strings.
+
 #include "Lists.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers an ordered list of borrowed pointers and an ordered list of strings.
+
 #pragma once
 
 #include "AnsiString.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Follows each edit of the edit control to keep its ANSI text without converting it all.
+
 #include "MemoText.h"
 
 #include "CodePage.h"

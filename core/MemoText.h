@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the edit control's ANSI text, kept up to date edit by edit.
+
 #pragma once
 
 #include "AnsiString.h"

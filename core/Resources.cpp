@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Keeps the table of resources compiled into the executable and finds them by name.
+
 #include "Resources.h"
 
 #include "SysUtils.h"

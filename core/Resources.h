@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the resources compiled into the executable, looked up by file name.
+
 #pragma once
 
 #include "AnsiString.h"

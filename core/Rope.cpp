@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Builds, splits, joins and reads the trees of shared chunks that hold the system's texts.
+
 #include "Rope.h"
 
 #include <algorithm>

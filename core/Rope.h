@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the tree of shared immutable chunks behind the strings, with per-chunk counts.
+
 #pragma once
 
 #include <atomic>

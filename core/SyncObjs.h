@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers a lock that its holder may enter again and a hold that frees it when a scope ends.
+
 #pragma once
 
 #include <mutex>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Implements the system's exceptions and printf-style formatting into strings.
+
 #include "SysUtils.h"
 
 #include <cstdarg>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the base of every failure the system raises and printf-style formatting.
+
 #pragma once
 
 #include "AnsiString.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Keeps the editor's text byte for byte, tells the views of each change, loads and saves it.
+
 #include "Mydocument.h"
 
 #include "FileStream.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the editor's document, one text of ANSI characters, and its one instance.
+
 #pragma once
 
 #include "AnsiString.h"

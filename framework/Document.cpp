@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Keeps a document's views and tells each of them to update after a change.
+
 #include "Document.h"
 
 #include "view.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the base class of every document, which tells its views of each change.
+
 #pragma once
 
 #include "AnsiString.h"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cmake --build build --target package` writes velmora_<version>_amd64.deb
 # into the build folder. It installs under /usr; its dependencies come from the shared libraries
 # the program links (dpkg-shlibdeps).

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Implements owned components and the property values that form resources assign.
+
 #include "Component.h"
 
 #include "SysUtils.h"

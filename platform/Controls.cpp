@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Implements the common part of every control; a failure in its event ends in the error box.
+
 #include "Controls.h"
 
 #include "Forms.h"

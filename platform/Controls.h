@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the base class of every control and the handles that hide the toolkit's types.
+
 #pragma once
 
 #include "Component.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Implements the open and save dialogs with the toolkit's own file dialog.
+
 #include "Dialogs.h"
 
 #include "FileStream.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the open and save dialogs, which offer the name last chosen again.
+
 #pragma once
 
 #include "Component.h"

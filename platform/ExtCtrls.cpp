@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Draws bevelled panels and shows the JPEG pictures of the embedded resources.
+
 #include "ExtCtrls.h"
 
 #include "Jpeg.h"

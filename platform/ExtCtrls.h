@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the bevelled panel and the image control that shows an embedded JPEG picture.
+
 #pragma once
 
 #include "Controls.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reads form resources and builds a form from them, binding fields and handlers by name.
+
 #include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "FormResource.h"

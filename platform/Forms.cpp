@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Implements forms built from their resources, the application object and its message loop.
+
 #include "Forms.h"
 
 #include "Menus.h"

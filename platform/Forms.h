@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers forms built from their form resources, their form classes and the application.
+
 #pragma once
 
 #include "Controls.h"

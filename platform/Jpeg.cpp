@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Decodes JPEG pictures with libjpeg and refuses a damaged one with a message naming the picture.
+
 #include "Jpeg.h"
 
 #include "SysUtils.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sets the layer up and takes it down around the entry point, and shows the error box.
+
 #include "Lifecycle.h"
 
 #include "Accessibility.h"

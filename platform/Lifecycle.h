@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the set-up and take-down of the layer for a process and the text of the error box.
+
 #pragma once
 
 #include "AnsiString.h"

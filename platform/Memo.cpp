@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Implements the multi-line edit control on QScintilla, keeping its ANSI text exact.
+
 #include "Memo.h"
 
 #include "CodePage.h"

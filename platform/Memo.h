@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the multi-line edit control, which holds its ANSI text exactly as given.
+
 #pragma once
 
 #include "Controls.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Gives the editor the plain accessibility interface until an assistive technology listens.
+
 #include "MemoAccessibility.h"
 
 #include <QAccessible>

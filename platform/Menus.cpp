@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Implements menu items and the menu bar with the toolkit's actions and menus.
+
 #include "Menus.h"
 
 #include "Accessibility.h"

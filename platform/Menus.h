@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers menu items and a form's menu bar.
+
 #pragma once
 
 #include "Controls.h"

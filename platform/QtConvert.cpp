@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Converts ANSI strings to the toolkit's strings and back, and colour names to colours.
+
 #include "QtConvert.h"
 
 #include "CodePage.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Ends the message loop when the desktop session ends or a stop signal comes.
+
 #include "Session.h"
 
 #include "Controls.h"

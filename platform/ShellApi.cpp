@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Hands an address to the desktop's opener and finds the address of a shipped file.
+
 #include "ShellApi.h"
 
 #include "QtConvert.h"

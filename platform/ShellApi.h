@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the shell's open command and the address of a file that ships with the program.
+
 #pragma once
 
 #include "AnsiString.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Implements the label and the push button on the toolkit's widgets.
+
 #include "StdCtrls.h"
 
 #include "Accessibility.h"

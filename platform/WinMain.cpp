@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The process's main: sets the layer up, calls the system's entry point and takes the layer down.
+
 #include "WinMain.h"
 
 #include "Lifecycle.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the system's entry point and the types of its arguments.
+
 #pragma once
 
 // The system's entry point, called by the layer's own main once the layer is set up. Its

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Builds the About box and hands the help page's address to the desktop's opener.
+
 #include "About_U.h"
 
 #include "ShellApi.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Handles the main window: typing into the document and the commands of its menus.
+
 #include "Main_U.h"
 
 #include "About_U.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the main window, the editing view of the document with its file menu.
+
 #pragma once
 
 #include "Dialogs.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Counts the words of a text chunk by chunk, keeping the count of each chunk for the next time.
+
 #include "WordCount.h"
 
 #include <algorithm>

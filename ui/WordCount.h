@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the word count that the statistics window shows.
+
 #pragma once
 
 #include "AnsiString.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Shows the document's character and word counts in the statistics window.
+
 #include "doc_data_U.h"
 
 #include "Mydocument.h"

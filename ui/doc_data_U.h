@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the statistics window, the document's second view.
+
 #pragma once
 
 #include "AnsiString.h"

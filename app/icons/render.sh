@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the launcher icons velmora-SIZE.png from the same shapes as velmora.svg (ImageMagick on
 # Debian 12 reads no SVG). Run it after changing the picture and commit its output.
 set -euo pipefail

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers, inside the layer, the JPEG decoder for the embedded pictures.
+
 #pragma once
 
 #include "AnsiString.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the switch that spares large texts the editor's costly accessibility interface.
+
 #pragma once
 
 #include <QWidget>  // inside the layer only: the layers above cannot include this header

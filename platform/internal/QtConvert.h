@@ -1,6 +1,8 @@
-#pragma once
-
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the layer only: the system's ANSI strings and colours as the toolkit wants them.
+
+#pragma once
 
 #include "AnsiString.h"
 

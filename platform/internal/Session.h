@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers, inside the layer, the watch for the end of the session and for stop signals.
+
 #pragma once
 
 // The end of the desktop session, and a request to stop the process (SIGTERM, SIGINT, SIGHUP),

@@ -1,7 +1,9 @@
-#pragma once
-
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the layer only (and for tests that look at the widgets): the toolkit's objects behind
 // the handles that the public headers hold.
+
+#pragma once
 
 #include <QAction>
 #include <QMainWindow>

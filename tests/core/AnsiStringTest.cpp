@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Proves that strings keep every byte through every operation and share their chunks.
+
 #include "AnsiString.h"
 
 #include "ByteTexts.h"

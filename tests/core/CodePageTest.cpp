@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Proves that every code page byte survives the trip through Unicode and UTF-8 and back.
+
 #include "CodePage.h"
 
 #include "ByteTexts.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Proves that the word count follows the word rule wherever the text's chunks end.
+
 #include "ByteTexts.h"
 #include "ChunkedText.h"
 #include "CountWordsReference.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Proves that the pointer and string lists keep their order and refuse bad indexes.
+
 #include "Lists.h"
 
 #include "ByteTexts.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Proves that the edit control's text, kept edit by edit, equals converting all of it.
+
 #include "ByteTexts.h"
 #include "CodePage.h"
 #include "MemoText.h"

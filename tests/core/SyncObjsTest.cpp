@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Proves that the critical section may be re-entered by its holder and is always freed.
+
 #include "SyncObjs.h"
 
 #include "LockProbe.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Bad input through the real editor on a real X server: for each case the error box names the
 # failure, the editor keeps its text and goes on, and no file is changed or left behind.
 # Usage: bad_input.sh PATH_TO_VELMORA

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end tests of the built editor on a real X server: typing with xdotool, opening and saving
 # through the dialogs, comparing the bytes of the files written.
 # Usage: editor.sh PATH_TO_VELMORA

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every way the real editor ends, on a real X server: the menu's Beenden, the window manager's
 # close (close box, Alt+F4), the end of the desktop session and the stop signals, with the
 # statistics window shown or not and a modal window (About box, error box, file dialog) open or not.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Saving on real file systems through the real editor, run by a user of its own: a tmpfs that runs
 # full, a read-only mount, a folder the user may not write, a sticky folder, a file shared through
 # a group, a file with two hard links, a FUSE mount, and a link that another user planted in a

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end scripts, which source it with the editor's path as $1: an X server of
 # their own, a work folder, starting and driving the editor with xdotool, and the tally.
 velmora=$(realpath "$1")

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program, ended from inside its message loop in one of the ways a desktop ends a
 // program, while the statistics window and a modal window are in a given state. It prints what it
 // sees, one line per event, for the ending tests.

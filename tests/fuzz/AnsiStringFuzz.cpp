@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chunked strings against plain bytes: the input picks a sequence of builds, edits, cuts,
 // concatenations, flattenings and comparisons, and after each every view of the text and its
 // word count must match the plain bytes.

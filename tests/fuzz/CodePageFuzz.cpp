@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code page: every byte sequence without 0 survives the trip to UTF-8 and back, also when the
 // UTF-8 is read in two pieces; any UTF-8, malformed too, becomes bytes that then stay as they are.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CountWords, built for speed, against the rule carried out literally: any bytes, any count.
 
 #include "CountWordsReference.h"

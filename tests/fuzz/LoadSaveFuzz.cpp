@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and saving with real files: a text saved and loaded again is the same up to its first
 // 0 byte, under any name that the file system can hold, whether the save makes a new file,
 // replaces an old one or writes into it (a file with a second hard link), and no other file is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit control on the offscreen platform: bytes written into it read back unchanged up to the
 // first 0 byte, and its change event comes once for a different text and never for the same one.
 // Its capacity is lowered so that inputs reach it: a text that takes more bytes of UTF-8 than that

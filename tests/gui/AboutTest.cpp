@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Proves that the About box is built as designed, closes right and opens the help page.
+
 #include "About_U.h"
 #include "ByteTexts.h"
 #include "GuiDriver.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad input through the real editor that only the toolkit's side can produce: a file name that
 // the code page can't hold, and the error box as a user passes its message on.
 

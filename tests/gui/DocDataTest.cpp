@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Proves that the statistics window shows current counts and keeps its size and place.
+
 #include "EditorFixture.h"
 
 #include <QApplication>

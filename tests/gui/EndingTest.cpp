@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every way the program can be ended, run in the real program from inside its message loop: the
 // loop ends at once and leaves the windows as they were, a modal window open at that moment ends
 // with it, the document is gone before the first window is destroyed, and the status is 0.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Proves that forms are built from their resources and that their failures are reported.
+
 #include "ByteTexts.h"
 #include "Forms.h"
 #include "GuiDriver.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A failure of any kind that leaves a handler of the real editor ends in the error box, and the
 // editor goes on with the state the handler left: the failure comes from a view attached behind
 // the main window whose UpdateView throws, so it leaves the document's notification, the change

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Proves that the main window types, opens and saves byte for byte and tells each view once.
+
 #include "EditorFixture.h"
 
 #include <QAction>

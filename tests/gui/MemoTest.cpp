@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Proves that the edit control keeps every text byte for byte and raises one change per edit.
+
 #include "ByteTexts.h"
 #include "CodePage.h"
 #include "Forms.h"

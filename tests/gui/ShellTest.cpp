@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Proves that start-up and exit processing create and destroy the windows in order.
+
 #include "GuiDriver.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-install.sh BUILD_DIR: installs the build with --prefix into a folder whose name has spaces
 # and umlauts (not the prefix it was configured with), checks that a Linux desktop finds everything
 # where it looks, runs that copy (also through a symbolic link) and checks that its About link names

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-package.sh BUILD_DIR: checks the Debian package that `cmake --build BUILD_DIR --target
 # package` wrote: lintian finds no error and no warning that the README does not explain; it
 # holds what a desktop needs; its dependencies come from the linked libraries; unpacked into a

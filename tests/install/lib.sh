@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the install checks, sourced after the end-to-end helpers (tests/e2e/lib.sh), whose X
 # server, work folder and tally they use.
 

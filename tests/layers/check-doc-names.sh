@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-doc-names.sh ROOT DOC [FOLDER...]: a page about the code names only what exists. DOC is the
 # map (docs/architecture.md, names in backticks) or the help page (help/index.html, names in <code>).
 # Every quoted path is a file or folder of ROOT; every quoted name occurs in the sources or in the

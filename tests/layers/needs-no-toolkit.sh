@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # needs-no-toolkit.sh PROGRAM: fails when PROGRAM needs a library of the toolkit (Qt, QScintilla,
 # libjpeg), which a program that links only the core must not.
 set -eu

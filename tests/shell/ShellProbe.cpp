@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program with its own entry point, run by the shell tests: it goes through start-up, the message
 // loop and the layer's exit processing with three small forms and prints what happened, one line
 // per event. With the argument "fail-second" the second form cannot be built.

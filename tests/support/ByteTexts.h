@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers tests texts built from exact bytes and shows a failing text's bytes readably.
+
 #pragma once
 
 #include "AnsiString.h"

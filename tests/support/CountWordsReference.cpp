@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Counts words by carrying out the word rule step by step, as the yardstick for the fast count.
+
 #include "CountWordsReference.h"
 
 #include "ByteTexts.h"

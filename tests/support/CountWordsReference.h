@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers the slow, literal word count that the tests and the fuzzer hold the fast one against.
+
 #pragma once
 
 #include "AnsiString.h"

@@ -1,8 +1,10 @@
-#pragma once
-
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor as start-up leaves it: the document, the windows created in their order, the main
 // window shown and attached. Tear-down follows the program's end: the document goes first, then
 // the windows, last created first.
+
+#pragma once
 
 #include "About_U.h"
 #include "AppForms.h"

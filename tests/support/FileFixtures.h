@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers tests temporary folders, file reads and writes, and runs without privileges.
+
 #pragma once
 
 #include <sys/resource.h>

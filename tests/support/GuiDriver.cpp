@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Drives the real windows as a user would: answers boxes and dialogs, types, runs probes.
+
 #include "GuiDriver.h"
 
 #include <QAbstractButton>

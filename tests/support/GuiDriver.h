@@ -1,6 +1,8 @@
-#pragma once
-
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the real windows in GUI tests: answers modal boxes and dialogs as a user would.
+
+#pragma once
 
 #include "Toolkit.h"
 

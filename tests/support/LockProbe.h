@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers tests a check whether another thread can enter a lock.
+
 #pragma once
 
 #include "SyncObjs.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers tests a view that records each update it is told of and can run an action then.
+
 #pragma once
 
 #include "Document.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sets the layer up for the test programs as the real main does, without running the entry point.
+
 #include "Lifecycle.h"
 #include "ModalWatcher.h"
 

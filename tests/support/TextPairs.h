@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers a chunked text beside a plain copy of its bytes, changed alike, for string tests.
+
 #pragma once
 
 #include "AnsiString.h"

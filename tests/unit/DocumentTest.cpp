@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Proves that a document tells each attached view once, in order, and frees its lock.
+
 #include "Document.h"
 
 #include "LockProbe.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Proves that the file stream reads and saves byte for byte and never loses a file.
+
 #include "FileStream.h"
 
 #include "FileFixtures.h"

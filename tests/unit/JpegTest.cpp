@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Proves that the About picture decodes right and that damaged pictures fail clearly.
+
 #include "Jpeg.h"
 #include "Resources.h"
 #include "SysUtils.h"

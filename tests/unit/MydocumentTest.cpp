@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Proves that the editor's document tells its views only of real changes and loads safely.
+
 #include "Mydocument.h"
 
 #include "ByteTexts.h"
