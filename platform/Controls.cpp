@@ -1,38 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Implements the common part of every control; a failure in its event ends in the error box.
+// Implements the common part of every control: its widget, bounds, font and children.
 
 #include "Controls.h"
 
-#include "Forms.h"
 #include "QtConvert.h"
 #include "Toolkit.h"
 
 #include <QHBoxLayout>
 #include <QWidget>
-
-#include <new>
-
-void DispatchCall(const std::function<void()>& Call)
-{
-    try {
-        Call();
-    } catch (const Exception& Failure) {
-        Application->HandleException(Failure);
-    } catch (const std::bad_alloc&) {
-        Application->HandleException(EOutOfMemory());
-    } catch (const std::exception& Failure) {
-        Application->HandleException(Exception(Failure.what()));
-    } catch (...) {
-        Application->HandleException(Exception(""));
-    }
-}
-
-void DispatchEvent(const TNotifyEvent& Handler, TObject* Sender)
-{
-    if (Handler)
-        DispatchCall([&] { Handler(Sender); });
-}
 
 QWidget* WidgetOf(const TControl* Control)
 {

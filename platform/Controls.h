@@ -34,11 +34,6 @@ private:
 enum TAlign { alNone, alClient };
 enum TCursor { crDefault, crHandPoint };
 
-// Calls a handler of the system where the toolkit calls into the layer: nothing may pass back
-// into the toolkit, so a failure goes to the application's error box and the program goes on.
-void DispatchEvent(const TNotifyEvent& Handler, TObject* Sender);
-void DispatchCall(const std::function<void()>& Call);
-
 const int mrNone = 0;
 const int mrOk = 1;
 const int mrCancel = 2;

@@ -1,18 +1,17 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Implements forms built from their resources, the application object and its message loop.
+// Implements forms built from their resources: their windows, showing, closing and modal runs.
 
 #include "Forms.h"
 
 #include "Menus.h"
 #include "QtConvert.h"
-#include "Resources.h"
 #include "StdCtrls.h"
 #include "Toolkit.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
@@ -23,16 +22,7 @@
 #include <algorithm>
 #include <limits>
 
-TApplication* Application = nullptr;
-
 namespace {
-
-QIcon IconFromPng(const AnsiString& Bytes)
-{
-    QPixmap Picture;
-    Picture.loadFromData(reinterpret_cast<const uchar*>(Bytes.c_str()), static_cast<uint>(Bytes.Length()), "PNG");
-    return QIcon(Picture);
-}
 
 // The native window of a form: it hands closing and the Enter key to the form.
 class TFormWindow : public QMainWindow {
@@ -291,38 +281,4 @@ void TForm::ApplyBorderStyle()
         WindowOf(this)->setWindowIcon(QIcon(Blank));
     }
     WindowOf(this)->setWindowFlags(Flags);
-}
-
-TApplication::TApplication() : TComponent(nullptr) {}
-
-void TApplication::Initialize()
-{
-    if (HasResource("MAINICON.png"))
-        QApplication::setWindowIcon(IconFromPng(FindResource("MAINICON.png")));
-}
-
-void TApplication::FormCreated(TForm* Form)
-{
-    if (!FMainForm)
-        FMainForm = Form;
-}
-
-void TApplication::FormDestroyed(TForm* Form)
-{
-    if (FMainForm == Form)
-        FMainForm = nullptr;
-}
-
-void TApplication::Run()
-{
-    if (FMainForm)
-        FMainForm->Show();
-    if (!FTerminated)
-        QApplication::exec();
-}
-
-void TApplication::Terminate()
-{
-    FTerminated = true;
-    QCoreApplication::exit(0);  // ends the message loop and any modal loop inside it
 }

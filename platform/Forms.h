@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Offers forms built from their form resources, their form classes and the application.
+// Offers forms built from their form resources, their form classes, and the application's CreateForm.
 
 #pragma once
 
+#include "Application.h"
 #include "Controls.h"
 
 #include <map>
@@ -65,14 +66,14 @@ public:
 };
 
 // A top-level window built from its form resource.
-class TForm : public TControl, public TModalResultTarget {
+class TForm : public TControl, public TModalResultTarget, public TApplicationForm {
 public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
 
     // Makes the form visible in its normal state as the active window; OnShow runs before it
     // appears. Showing a shown form only restores it and brings it to the front.
-    void Show();
+    void Show() override;
     // Runs OnHide and hides the form; hiding a hidden form does nothing.
     void Hide();
     // The main form's close ends the application without hiding it; any other form is hidden.
@@ -135,40 +136,7 @@ private:
 // Builds the form's components from its resource and binds them; defined in FormReader.cpp.
 void ReadForm(TForm& Form, const TFormClass& Class);
 
-// The application object: its title, its windows, the message loop and the error box.
-class TApplication : public TComponent {
-public:
-    TApplication();
-
-    // Makes the resource MAINICON.png, where the program has one, the icon of every window
-    // without an icon of its own.
-    void Initialize();
-    AnsiString Title;
-
-    // Sets Reference before the form's construction runs and back to null if it fails.
-    template <class F>
-    void CreateForm(F*& Reference);
-    TForm* MainForm() const { return FMainForm; }
-    // The first form created is the main form; forms tell the application when they go.
-    void FormDestroyed(TForm* Form);
-
-    // Shows the main form, then runs the message loop until Terminate.
-    void Run();
-    void Terminate();
-    bool Terminated() const { return FTerminated; }
-
-    void HandleException(const Exception& Failure);
-    void ShowException(const Exception& Failure);
-
-private:
-    void FormCreated(TForm* Form);
-
-    TForm* FMainForm = nullptr;
-    bool FTerminated = false;
-};
-
-extern TApplication* Application;
-
+// Here rather than in Application.h: it builds the form, and forms stand above the application.
 template <class F>
 void TApplication::CreateForm(F*& Reference)
 {

@@ -1,13 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Offers the set-up and take-down of the layer for a process and the text of the error box.
+// Offers the set-up and take-down of the layer for a process.
 
 #pragma once
 
-#include "AnsiString.h"
-
 // The life of the process as the layer sees it: set up before the system's entry point, taken
-// down after it, and the error box that every failure ends in on the way.
+// down after it.
 
 // Sets the layer up for a process: the toolkit, the application object, the watch for the end of
 // the session.
@@ -18,7 +16,3 @@ void DestroyForms();
 // The exit processing: windows hidden on the screen, then destroyed last-created first (hide
 // events for those still visible), then the application object and the toolkit.
 void FinalizePlatform();
-
-// The text of the error box for a message: a full stop is added when the message is not empty
-// and its last byte is greater than '.'.
-AnsiString ErrorBoxText(const AnsiString& Message);

@@ -4,6 +4,7 @@
 
 #include "Memo.h"
 
+#include "Application.h"
 #include "CodePage.h"
 #include "MemoAccessibility.h"
 #include "MemoText.h"

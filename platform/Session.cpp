@@ -4,8 +4,7 @@
 
 #include "Session.h"
 
-#include "Controls.h"
-#include "Forms.h"
+#include "Application.h"
 
 #include <QCoreApplication>
 #include <QEvent>

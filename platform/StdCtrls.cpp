@@ -5,6 +5,7 @@
 #include "StdCtrls.h"
 
 #include "Accessibility.h"
+#include "Application.h"
 #include "QtConvert.h"
 #include "Toolkit.h"
 
