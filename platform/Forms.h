@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Offers forms built from their form resources, their form classes, and the application's CreateForm.
+// Offers forms built from their form resources and their form classes, and with them the application.
 
 #pragma once
 
