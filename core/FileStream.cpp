@@ -182,16 +182,20 @@ std::int64_t Now()
     return Nanoseconds(Time);
 }
 
+// How long a write that the scheduler pauses half-way is allowed for: the kernel stamps a write's
+// times when it begins, so bytes that arrive later in the same write give no new time.
+constexpr std::int64_t PausedWriteAllowance = 20 * NanosecondsPerSecond / 1000;
+
 // How long after a change the file system may still give the same change time: a tick of the
 // clock it stamps files with, or two seconds where files keep whole seconds (the times of FAT
-// file systems are even).
+// file systems are even), and the time a paused write may still be going on.
 std::int64_t TimeStampWindow(const struct stat& Info)
 {
     timespec Tick;
     if (::clock_getres(CLOCK_REALTIME_COARSE, &Tick) != 0)
         Tick = {0, 10000000};
     const std::int64_t Granularity = Info.st_ctim.tv_nsec == 0 ? 2 * NanosecondsPerSecond : Nanoseconds(Tick);
-    return Granularity + Nanoseconds(Tick);
+    return Granularity + Nanoseconds(Tick) + PausedWriteAllowance;
 }
 
 // FNV-1a over the bytes read, to compare two reads of a file without keeping the first.

@@ -970,7 +970,9 @@ TEST_F(FileStreamTest, FileRewrittenBetweenTwoReadsRaisesReadError)
 // Writers that change the file while it is loaded: one rewrites it (cut to nothing, a new letter)
 // or appends to it, one rewrites it in place with the same size as fast as it can, so that two
 // rewrites often fall within one tick of the file system's clock while a load reads in parts. Each load gives one
-// letter throughout, never a mix nor the zeros of bytes not read, or it fails and says why.
+// letter throughout, never a mix nor the zeros of bytes not read, or it fails and says why. A write
+// paused half-way for longer than the stream allows for (20 ms; the kernel stamps a write when it
+// begins) cannot be seen by any time stamp, so a load during such a pause is not counted.
 TEST_F(FileStreamTest, FileThatChangesWhileItIsLoadedGivesOneVersionOrAReadError)
 {
     constexpr size_t Page = 4096;
@@ -1002,20 +1004,41 @@ TEST_F(FileStreamTest, FileThatChangesWhileItIsLoadedGivesOneVersionOrAReadError
         const std::string Name = Folder.Path("a.txt");
         WriteFile(Name, std::string(256 * Page, 'a'));
         std::atomic<bool> Stop{false};
+        std::atomic<int> WritesDone{0};
+        std::atomic<bool> WriterEnded{false};
+        std::atomic<std::int64_t> LongestWrite{0};  // in microseconds, since the load began
         std::thread Writer([&] {
             const int Handle = ::open(Name.c_str(), O_WRONLY);
-            for (int Step = 1; !Stop && Handle >= 0 && Case.Write(Handle, Step); ++Step) {
+            for (int Step = 1; !Stop && Handle >= 0; ++Step) {
+                const auto Begun = std::chrono::steady_clock::now();
+                if (!Case.Write(Handle, Step))
+                    break;
+                const auto Took = std::chrono::duration_cast<std::chrono::microseconds>(
+                                      std::chrono::steady_clock::now() - Begun).count();
+                if (Took > LongestWrite)
+                    LongestWrite = Took;
+                ++WritesDone;
             }
             ::close(Handle);
+            WriterEnded = true;
         });
+        // The write going on when the load ended has finished, so its length is known.
+        const auto WaitForTheCurrentWrite = [&] {
+            for (const int Done = WritesDone; WritesDone < Done + 2 && !WriterEnded;)
+                std::this_thread::yield();
+        };
+        constexpr std::int64_t AllowedPause = 20000;
         int Mixes = 0;
         TimesInTicks = true;
         for (int Load = 0; Load < 300; ++Load) {
             TMyDocument Document;
+            LongestWrite = 0;
             try {
                 Document.LoadFromFile(Name.c_str());
                 const std::string Text = Document.GetText().c_str();
-                Mixes += Text.find_first_not_of(Text.empty() ? 'a' : Text[0]) != std::string::npos;
+                WaitForTheCurrentWrite();
+                if (LongestWrite <= AllowedPause)
+                    Mixes += Text.find_first_not_of(Text.empty() ? 'a' : Text[0]) != std::string::npos;
             } catch (const EReadError& Error) {
                 const std::string Message = Error.Message.c_str();
                 EXPECT_TRUE(Message == "Cannot read file " + Name + ": the file changed while it was read"
