@@ -143,12 +143,26 @@ try:
     check("Enter on OK closes the box", wait_for(lambda: not window(pyatspi.ROLE_DIALOG, "About")))
 
     # The open dialog's buttons are the toolkit's, in the session's language.
-    xdotool("windowfocus", "--sync", main_id, "key", "alt+d")
-    time.sleep(0.3)
-    xdotool("key", "f")
-    dialog = wait_for(lambda: next((w for w in application() or [] if w and w.getRole() == pyatspi.ROLE_DIALOG
-                                    and w.getState().contains(pyatspi.STATE_SHOWING)), None))
-    buttons = [node.name for node in descendants(dialog) if node.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+    # A slow build (the sanitizers) may open the menu after the letter has gone: then once more.
+    dialog = None
+    for attempt in range(3):
+        xdotool("windowfocus", "--sync", main_id, "key", "alt+d")
+        time.sleep(0.3 * (attempt + 1))
+        xdotool("key", "f")
+        dialog = wait_for(lambda: next((w for w in application() or [] if w and w.getRole() == pyatspi.ROLE_DIALOG
+                                        and w.getState().contains(pyatspi.STATE_SHOWING)), None))
+        if dialog:
+            break
+        xdotool("key", "Escape")
+    check("the open dialog opens", dialog)
+
+    def button_names():
+        return [node.name for node in descendants(dialog) if node.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+
+    # The dialog's widgets come to the screen reader one by one while it is built.
+    if dialog:
+        wait_for(lambda: {"Öffnen", "Abbrechen"} <= set(button_names()))
+    buttons = button_names() if dialog else []
     for button in ["Öffnen", "Abbrechen"]:
         check(f"the open dialog has a button {button}", button in buttons, buttons)
     xdotool("key", "Escape")
