@@ -115,6 +115,23 @@ bool WriteZeros(int Handle, off_t From, off_t To)
     return true;
 }
 
+// Writes zeros into the holes of the file below End, where the file system can tell them.
+bool ZeroHoles(int Handle, off_t End)
+{
+    for (off_t Offset = 0; Offset < End;) {
+        const off_t Hole = ::lseek(Handle, Offset, SEEK_HOLE);
+        if (Hole < 0 || Hole >= End)
+            return Hole >= 0 || errno == ENXIO || errno == EINVAL;
+        off_t Data = ::lseek(Handle, Hole, SEEK_DATA);
+        if (Data < 0 || Data > End)
+            Data = End;
+        if (!WriteZeros(Handle, Hole, Data))
+            return false;
+        Offset = Data;
+    }
+    return true;
+}
+
 // Gives the bytes of the file below End their room on the disk without changing them, for file
 // systems that cannot reserve room: holes read as zeros, so writing what is read back over it
 // fills them. A file that may not be read has its holes found and filled with zeros, where the
@@ -127,21 +144,10 @@ bool FillHoles(int Handle, off_t End)
         if (Got < 0 && errno == EINTR)
             continue;
         if (Got < 0 && errno == EBADF)
-            break;
+            return ZeroHoles(Handle, End);
         if (Got <= 0 || !WriteAt(Handle, Block.data(), static_cast<size_t>(Got), Offset))
             return Got == 0;
         Offset += Got;
-    }
-    for (off_t Offset = 0; Offset < End;) {
-        const off_t Hole = ::lseek(Handle, Offset, SEEK_HOLE);
-        if (Hole < 0 || Hole >= End)
-            return Hole >= 0 || errno == ENXIO || errno == EINVAL;
-        off_t Data = ::lseek(Handle, Hole, SEEK_DATA);
-        if (Data < 0 || Data > End)
-            Data = End;
-        if (!WriteZeros(Handle, Hole, Data))
-            return false;
-        Offset = Data;
     }
     return true;
 }
