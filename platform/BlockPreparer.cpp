@@ -22,6 +22,9 @@ namespace {
 constexpr std::uintptr_t Step = 2 * 1024 * 1024;
 constexpr int NoJob = -1;
 
+// Asked before every release of memory, so kept apart from the preparer and its lock.
+std::atomic<int> PreparedBlocks{0};  // constant-initialised: usable before any constructor runs
+
 struct TJob {
     const void* Block = nullptr;  // nullptr: the place is free
     std::uintptr_t Begin = 0;
@@ -37,8 +40,6 @@ public:
         return *Preparer;
     }
 
-    bool Busy() const { return Count.load(std::memory_order_acquire) != 0; }
-
     void Prepare(const void* Block, std::uintptr_t Begin, std::uintptr_t End)
     {
         std::lock_guard<std::mutex> Guard(Lock);
@@ -48,7 +49,7 @@ public:
         if (Free == Jobs.end())
             return;  // a block not prepared is only written more slowly
         *Free = {Block, Begin, End};
-        Count.fetch_add(1, std::memory_order_release);
+        PreparedBlocks.fetch_add(1, std::memory_order_release);
         Changed.notify_all();
     }
 
@@ -82,14 +83,14 @@ private:
     void Remove(TJob& Job)
     {
         Job = {};
-        Count.fetch_sub(1, std::memory_order_release);
+        PreparedBlocks.fetch_sub(1, std::memory_order_release);
     }
 
     [[noreturn]] void Run()
     {
         std::unique_lock<std::mutex> Guard(Lock);
         for (;;) {
-            Changed.wait(Guard, [&] { return Count.load(std::memory_order_relaxed) != 0; });
+            Changed.wait(Guard, [&] { return PreparedBlocks.load(std::memory_order_relaxed) != 0; });
             const auto Next = std::find_if(Jobs.begin(), Jobs.end(), [](const TJob& Job) { return Job.Block; });
             TJob& Job = *Next;
             const std::uintptr_t End = Job.End;
@@ -113,7 +114,6 @@ private:
     std::mutex Lock;
     std::condition_variable Changed;
     std::array<TJob, 4> Jobs{};
-    std::atomic<int> Count{0};
     int InStep = NoJob;  // the job whose step runs outside the lock
     bool Started = false;
 };
@@ -133,5 +133,5 @@ void ForgetBlock(const void* Block)
 
 bool AnyBlockPrepared()
 {
-    return TPreparer::Instance().Busy();
+    return PreparedBlocks.load(std::memory_order_acquire) != 0;
 }
