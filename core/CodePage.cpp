@@ -172,6 +172,27 @@ size_t SumOfTallies(__m128i Tallies)
     return static_cast<size_t>(_mm_cvtsi128_si32(Sums) + _mm_extract_epi16(Sums, 4));
 }
 
+// Counts the bytes that Mark(Chunk, Index) marks with all ones in each sixteen bytes of the text
+// at Index, tallied in the sixteen bytes of a vector and summed up before one can overflow. Index
+// ends where fewer than sixteen bytes are left.
+template <typename TMark>
+size_t CountMarkedBytes(const char* Bytes, size_t Length, size_t& Index, TMark Mark)
+{
+    constexpr int MaxTallySteps = 255;
+    size_t Count = 0;
+    Index = 0;
+    while (Index + 16 <= Length) {
+        __m128i Tallies = _mm_setzero_si128();
+        for (int Step = 0; Step < MaxTallySteps && Index + 16 <= Length; ++Step, Index += 16) {
+            const __m128i Chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + Index));
+            // A marked byte is all ones, minus one: subtracting it adds one.
+            Tallies = _mm_sub_epi8(Tallies, Mark(Chunk, Index));
+        }
+        Count += SumOfTallies(Tallies);
+    }
+    return Count;
+}
+
 }  // namespace
 
 char32_t AnsiCharToUnicode(unsigned char Byte)
@@ -193,28 +214,22 @@ int UnicodeToAnsiChar(char32_t Character)
 
 size_t AnsiToUtf8Length(const char* Bytes, size_t Length)
 {
-    // Every byte from 0x80 up takes one byte more in UTF-8, tallied sixteen at a time as in
-    // Utf8CharacterCount; the rare bytes from 0x80 to 0x9F may take two more and are looked at
-    // one by one.
-    constexpr int MaxTallySteps = 255;
+    // Every byte from 0x80 up takes one byte more in UTF-8; the rare bytes from 0x80 to 0x9F may
+    // take two more and are looked at one by one.
     const __m128i ControlRangeMask = _mm_set1_epi8(static_cast<char>(0xE0));
     const __m128i ControlRange = _mm_set1_epi8(static_cast<char>(0x80));
-    size_t Extra = 0;
-    size_t Index = 0;
-    while (Index + 16 <= Length) {
-        __m128i Tallies = _mm_setzero_si128();
-        for (int Step = 0; Step < MaxTallySteps && Index + 16 <= Length; ++Step, Index += 16) {
-            const __m128i Chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + Index));
-            Tallies = _mm_sub_epi8(Tallies, _mm_cmplt_epi8(Chunk, _mm_setzero_si128()));
-            auto InControlRange = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(Chunk, ControlRangeMask), ControlRange)));
-            for (; InControlRange; InControlRange &= InControlRange - 1) {
-                const auto Byte = static_cast<unsigned char>(Bytes[Index + static_cast<size_t>(__builtin_ctz(InControlRange))]);
-                Extra += Utf8Encoding(Byte).Length - 2;
-            }
+    size_t ControlRangeExtra = 0;
+    size_t Index;
+    const size_t HighBytes = CountMarkedBytes(Bytes, Length, Index, [&](__m128i Chunk, size_t Start) {
+        auto InControlRange = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(Chunk, ControlRangeMask), ControlRange)));
+        for (; InControlRange; InControlRange &= InControlRange - 1) {
+            const auto Byte = static_cast<unsigned char>(Bytes[Start + static_cast<size_t>(__builtin_ctz(InControlRange))]);
+            ControlRangeExtra += Utf8Encoding(Byte).Length - 2;
         }
-        Extra += SumOfTallies(Tallies);
-    }
+        return _mm_cmplt_epi8(Chunk, _mm_setzero_si128());
+    });
+    size_t Extra = HighBytes + ControlRangeExtra;
     for (; Index < Length; ++Index)
         Extra += Utf8Encoding(static_cast<unsigned char>(Bytes[Index])).Length - 1;
     return Length + Extra;
@@ -269,22 +284,13 @@ AnsiString Utf8ToAnsi(const char* First, size_t FirstLength, const char* Second,
 
 size_t Utf8CharacterCount(const char* Bytes, size_t Length)
 {
-    // The continuation bytes, 10xxxxxx, are tallied in the sixteen bytes of a vector, sixteen
-    // bytes of text at a time, and the tallies are summed up before one can overflow.
-    constexpr int MaxTallySteps = 255;
+    // Every character has one byte that is no continuation byte, 10xxxxxx.
     const __m128i TopTwoBits = _mm_set1_epi8(static_cast<char>(0xC0));
     const __m128i Continuation = _mm_set1_epi8(static_cast<char>(0x80));
-    size_t Continuations = 0;
-    size_t Index = 0;
-    while (Index + 16 <= Length) {
-        __m128i Tallies = _mm_setzero_si128();
-        for (int Step = 0; Step < MaxTallySteps && Index + 16 <= Length; ++Step, Index += 16) {
-            const __m128i Chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + Index));
-            // A marked byte is all ones, minus one: subtracting it adds one.
-            Tallies = _mm_sub_epi8(Tallies, _mm_cmpeq_epi8(_mm_and_si128(Chunk, TopTwoBits), Continuation));
-        }
-        Continuations += SumOfTallies(Tallies);
-    }
+    size_t Index;
+    size_t Continuations = CountMarkedBytes(Bytes, Length, Index, [&](__m128i Chunk, size_t) {
+        return _mm_cmpeq_epi8(_mm_and_si128(Chunk, TopTwoBits), Continuation);
+    });
     for (; Index < Length; ++Index)
         Continuations += IsContinuation(static_cast<unsigned char>(Bytes[Index]));
     return Length - Continuations;

@@ -214,19 +214,14 @@ private:
         Expect('[');
         std::vector<AnsiString> Items;
         SkipSpaces();
-        if (Peek() == ']') {
-            ++FPos;
-            return Items;
-        }
-        for (;;) {
+        while (Peek() != ']') {
+            if (!Items.empty())
+                Expect(',');
             Items.push_back(ReadIdentifier());
             SkipSpaces();
-            if (Peek() == ']') {
-                ++FPos;
-                return Items;
-            }
-            Expect(',');
         }
+        ++FPos;
+        return Items;
     }
 
     std::string FText;

@@ -95,16 +95,13 @@ private:
             TJob& Job = *Next;
             const std::uintptr_t End = Job.End;
             const std::uintptr_t Begin = std::max(Job.Begin, End > Step ? End - Step : 0);
-            bool Failed = false;
-            if (Begin < End) {
-                InStep = static_cast<int>(Next - Jobs.begin());
-                Guard.unlock();
-                // Kernels before 5.14 do not know the advice; the block is then written as usual.
-                Failed = madvise(reinterpret_cast<void*>(Begin), End - Begin, MADV_POPULATE_WRITE) != 0;
-                Guard.lock();
-                InStep = NoJob;
-                Job.End = std::min(Job.End, Begin);
-            }
+            InStep = static_cast<int>(Next - Jobs.begin());
+            Guard.unlock();
+            // Kernels before 5.14 do not know the advice; the block is then written as usual.
+            const bool Failed = madvise(reinterpret_cast<void*>(Begin), End - Begin, MADV_POPULATE_WRITE) != 0;
+            Guard.lock();
+            InStep = NoJob;
+            Job.End = std::min(Job.End, Begin);  // a forgotten job has no more to do
             if (Failed || Job.End <= Job.Begin)
                 Remove(Job);
             Changed.notify_all();
