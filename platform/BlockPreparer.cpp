@@ -17,7 +17,7 @@
 
 namespace {
 
-// A huge page: the thread takes the lock between steps, so a block is forgotten after one step
+// 2 MiB: the thread takes the lock between steps, so a block is forgotten after one step
 // at most.
 constexpr std::uintptr_t Step = 2 * 1024 * 1024;
 constexpr int NoJob = -1;
