@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "CodePage.h"
 #include "MemoAccessibility.h"
+#include "MemoLoad.h"
 #include "MemoText.h"
 #include "QtConvert.h"
 #include "TextShape.h"
@@ -25,6 +26,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -38,6 +41,20 @@ namespace {
 constexpr size_t StyledTextLimit = 16 * 1024 * 1024;
 // An insertion of this many bytes or more gets its styles as it goes in.
 constexpr int StyledInsertion = 64;
+// A text of this many bytes in UTF-8 or more goes into the control on a thread of its own while
+// the control shows its first lines.
+constexpr size_t LoadedBehind = 4 * 1024 * 1024;
+// The first lines of such a text, enough for a screen: this many line end bytes.
+constexpr size_t FirstLineEnds = 400;
+
+// The bytes the control's buffer is made for a text of Utf8Length bytes: room for typing besides,
+// since the control grows its buffer, holding the old one and a copy at once, when an insertion
+// would fill it, and a text sized to the byte would grow at the second key.
+size_t BufferFor(size_t Utf8Length)
+{
+    constexpr size_t Room = 1024 * 1024;
+    return std::min(Utf8Length + Room, TMemo::MaxCapacity + 1);
+}
 
 AnsiString TooLargeText(size_t Needed, size_t Capacity)
 {
@@ -95,6 +112,37 @@ QString TypedText(const QKeyEvent& Event)
     return InCodePage(Event.text());
 }
 
+// The bytes of the text's first lines, up to its FirstLineEnds-th CR or LF.
+size_t FirstLinesLength(const char* Ansi, size_t Length)
+{
+    size_t Ends = 0;
+    for (size_t Index = 0; Index < Length; ++Index) {
+        if ((Ansi[Index] == '\r' || Ansi[Index] == '\n') && ++Ends == FirstLineEnds)
+            return Index + 1;
+    }
+    return Length;
+}
+
+// What the user does to a window: before it, a text still going into the control must be in.
+bool IsInput(const QEvent& Event)
+{
+    switch (Event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool IsPasteKey(const QKeyEvent& Event)
 {
     const Qt::KeyboardModifiers Modifiers = Event.modifiers() & ~Qt::KeypadModifier;
@@ -132,6 +180,7 @@ public:
     void paste() override;
 
 protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     bool event(QEvent* Event) override;
     bool viewportEvent(QEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
@@ -174,9 +223,15 @@ private:
     void BlinkOnlyOnShortLines();
     void UseDocument(bool WithStyles);
     void UseNewDocument(bool WithStyles);
+    void Show(long Document);
     bool HasStyles() const;
     void StyleWords(size_t From, size_t To);
     std::vector<TMemoText::TPlace> PutText(const char* Ansi, size_t Length, size_t Utf8Length);
+    void PutAtOnce(const AnsiString& Value, TTextShape Shape, bool HasLongLine);
+    void PutBehind(const AnsiString& Value, TTextShape Shape);
+    void FinishPutting() const;
+    void TakeLoadedDocument();
+    void Replace(const std::function<void()>& Put);
 
     TMemo* FMemo;
     mutable TMemoText FText;
@@ -186,6 +241,10 @@ private:
     bool FCaretSteady = false;
     bool FStylingInsertion = false;  // styles the insertion under way once it is in
     size_t FCapacity = TMemo::MaxCapacity;
+    // A text going into the control on a thread of its own, while the control shows its first
+    // lines; the serial tells its news from a load's that was dropped.
+    std::unique_ptr<TMemoLoad> FLoad;
+    unsigned FLoadSerial = 0;
 };
 
 TMemoEditor::TMemoEditor(TMemo* Memo) : FMemo(Memo)
@@ -221,6 +280,7 @@ TMemoEditor::TMemoEditor(TMemo* Memo) : FMemo(Memo)
 
 TMemoEditor::~TMemoEditor()
 {
+    FLoad.reset();
     UnregisterMemoEditor(this);
 }
 
@@ -250,7 +310,12 @@ void TMemoEditor::UseDocument(bool WithStyles)
 void TMemoEditor::UseNewDocument(bool WithStyles)
 {
     const long Options = WithStyles ? 0L : static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE);
-    const long Document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, Options);
+    Show(SendScintilla(SCI_CREATEDOCUMENT, 0UL, Options));
+}
+
+// Takes over the one reference to Document.
+void TMemoEditor::Show(long Document)
+{
     SendScintilla(SCI_SETDOCPOINTER, 0UL, Document);
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, Document);
     SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
@@ -343,6 +408,9 @@ void TMemoEditor::changeEvent(QEvent* Event)
 
 AnsiString TMemoEditor::Text() const
 {
+    // The text going in is known, unless it was cut at a 0 byte.
+    if (FLoad && !FText.Holds(FLoad->Text()))
+        FinishPutting();
     return FText.Read(Pieces());
 }
 
@@ -369,6 +437,7 @@ TUtf8Pieces TMemoEditor::Pieces() const
 
 bool TMemoEditor::Holds(const char* Ansi, size_t Length) const
 {
+    FinishPutting();
     // A character takes one to three bytes in UTF-8.
     const auto Utf8Length = static_cast<size_t>(SendScintilla(SCI_GETLENGTH));
     if (Utf8Length < Length || Utf8Length > 3 * Length)
@@ -377,54 +446,106 @@ bool TMemoEditor::Holds(const char* Ansi, size_t Length) const
     return SameText(Ansi, Length, Buffer, Utf8Length);
 }
 
-// Converted piece by piece into the editor's own buffer, made large enough at once, so that a
-// large text never exists in UTF-8 twice. Returns where each piece starts in both texts.
+// Into the editor's own buffer, made large enough at once. Returns where each piece starts in
+// both texts.
 std::vector<TMemoText::TPlace> TMemoEditor::PutText(const char* Ansi, size_t Length, size_t Utf8Length)
 {
-    constexpr size_t Piece = 256 * 1024;
-    // Room for typing: the editor grows its buffer, holding the old one and a copy at once, when
-    // an insertion would fill it, and a text sized to the byte would grow at the second key.
-    constexpr size_t Room = 1024 * 1024;
     SendScintilla(SCI_SETTEXT, "");
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(std::min(Utf8Length + Room, TMemo::MaxCapacity + 1)));
-    std::string Utf8(3 * Piece, '\0');  // a character takes at most three bytes
-    std::vector<TMemoText::TPlace> Places;
-    size_t Utf8Start = 0;
-    for (size_t Start = 0; Start < Length; Start += Piece) {
-        Places.push_back({Utf8Start, Start});
-        const char* End = AnsiToUtf8(Ansi + Start, std::min(Piece, Length - Start), Utf8.data());
-        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(End - Utf8.data()), Utf8.data());
-        Utf8Start += static_cast<size_t>(End - Utf8.data());
-    }
-    return Places;
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(BufferFor(Utf8Length)));
+    return AppendInUtf8(Ansi, Length, [this](const char* Utf8, size_t Converted) {
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(Converted), Utf8);
+        return true;
+    });
 }
 
 void TMemoEditor::Assign(const AnsiString& Value, TTextShape Shape)
 {
-    const char* const Ansi = Value.c_str();
-    const size_t Length = Shape.Length;
-    const size_t Needed = Shape.Utf8Length;
-    if (Needed > FCapacity)
-        throw Exception(TooLargeText(Needed, FCapacity));
+    if (Shape.Utf8Length > FCapacity)
+        throw Exception(TooLargeText(Shape.Utf8Length, FCapacity));
+    FLoad.reset();
     FText.Forget();  // lets the text it held go before the new one is built
-    // No notifications: the memo raises its own single event, and the editor would copy the
-    // whole text into each of them.
+    const bool HasLongLine = Shape.MayHaveLongLine && HasLineLongerThan(Value.c_str(), Shape.Length, LongLine);
+    // A long line needs its styles before the first layout, and an assistive technology reads
+    // the control itself.
+    if (!HasLongLine && Shape.Utf8Length >= LoadedBehind && !AccessibilityListens())
+        PutBehind(Value, Shape);
+    else
+        PutAtOnce(Value, Shape, HasLongLine);
+}
+
+void TMemoEditor::PutAtOnce(const AnsiString& Value, TTextShape Shape, bool HasLongLine)
+{
+    std::vector<TMemoText::TPlace> Places;
+    Replace([&] {
+        UseDocument(HasLongLine || Shape.Utf8Length <= StyledTextLimit);
+        Places = PutText(Value.c_str(), Shape.Length, Shape.Utf8Length);
+        if (HasLongLine)  // before the first layout, which new styles would make void
+            StyleWords(0, Shape.Utf8Length);
+    });
+    if (Shape.Length == static_cast<size_t>(Value.Length()))
+        FText.Assign(Value, std::move(Places));
+}
+
+// A large text takes the control a while to index: it shows the text's first lines at once and
+// takes the whole text in behind them, swapped in when it is ready or at the user's next input,
+// whichever comes first. What the memo holds is the whole text from the start.
+void TMemoEditor::PutBehind(const AnsiString& Value, TTextShape Shape)
+{
+    const bool WithStyles = Shape.Utf8Length <= StyledTextLimit;
+    const size_t FirstLines = FirstLinesLength(Value.c_str(), Shape.Length);
+    const unsigned Serial = ++FLoadSerial;
+    const auto Loaded = [this, Serial] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, Serial] {
+                if (FLoad && FLoadSerial == Serial)
+                    DispatchCall([this] { FinishPutting(); });
+            },
+            Qt::QueuedConnection);
+    };
+    Replace([&] {
+        FLoad = std::make_unique<TMemoLoad>(*this, Value, Shape.Length, BufferFor(Shape.Utf8Length), WithStyles, Loaded);
+        UseNewDocument(WithStyles);
+        PutText(Value.c_str(), FirstLines, std::min(Shape.Utf8Length, 3 * FirstLines));
+    });
+    qApp->installEventFilter(this);
+    if (Shape.Length == static_cast<size_t>(Value.Length()))
+        FText.Assign(Value);
+}
+
+// The text the memo holds stays what it is; only the control's document changes.
+void TMemoEditor::FinishPutting() const
+{
+    if (FLoad)
+        const_cast<TMemoEditor*>(this)->TakeLoadedDocument();
+}
+
+void TMemoEditor::TakeLoadedDocument()
+{
+    const std::unique_ptr<TMemoLoad> Load = std::move(FLoad);
+    qApp->removeEventFilter(this);
+    const bool Known = FText.Holds(Load->Text());
+    FText.Forget();
+    Replace([&] { Show(Load->TakeDocument()); });
+    if (Known)
+        FText.Assign(Load->Text(), Load->TakePlaces());
+}
+
+// Puts a new text in with no notifications, as the memo raises its own single event and the
+// editor would copy the whole text into each of them, and as a standard edit control does, with
+// nothing left to undo; not recording the replaced text also saves a copy of a large one.
+void TMemoEditor::Replace(const std::function<void()>& Put)
+{
     const long EventMask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, 0L);
-    const bool HasLongLine = Shape.MayHaveLongLine && HasLineLongerThan(Ansi, Length, LongLine);
-    UseDocument(HasLongLine || Needed <= StyledTextLimit);
-    // As a standard edit control does, a new text leaves nothing to undo; not recording the
-    // replaced text also saves a copy of a large one.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    std::vector<TMemoText::TPlace> Places;
     try {
-        Places = PutText(Ansi, Length, Needed);
-        if (HasLongLine)  // before the first layout, which new styles would make void
-            StyleWords(0, Needed);
+        Put();
     } catch (...) {
         // Out of memory half-way, the editor stays inside its change and would refuse every later
         // one. An empty document takes its place and frees what the failed text took, so that the
-        // text the caller puts back goes in.
+        // text the caller puts back goes in; a text that was to go in behind it goes nowhere.
+        FLoad.reset();
         UseNewDocument(true);
         SendScintilla(SCI_SETUNDOCOLLECTION, 1);
         SendScintilla(SCI_SETMODEVENTMASK, EventMask);
@@ -434,8 +555,14 @@ void TMemoEditor::Assign(const AnsiString& Value, TTextShape Shape)
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_SETMODEVENTMASK, EventMask);
     SendScintilla(SCI_GOTOPOS, 0L);
-    if (Length == static_cast<size_t>(Value.Length()))
-        FText.Assign(Value, std::move(Places));
+}
+
+// Watches every object of the application while a text goes in, and lets every event through.
+bool TMemoEditor::eventFilter(QObject*, QEvent* Event)
+{
+    if (FLoad && IsInput(*Event))
+        DispatchCall([this] { FinishPutting(); });
+    return false;
 }
 
 // Inside an action the change event waits for the action's end, so the editor need only say that

@@ -28,7 +28,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -543,6 +545,82 @@ TEST_F(MemoTest, OffersItsTextForAccessibilityOnlyOnceSomebodyListens)
 
 // The capacity counts the bytes of UTF-8 the control needs, not the ANSI bytes: below 0x80 one,
 // from 0xA0 two, and the Euro sign and its neighbours from 0x80 three.
+// A large text takes the control a while to index. It shows the first lines at once and has the
+// whole text in before anything the user does reaches it, or by itself once it is ready.
+TEST_F(MemoTest, ShowsALargeTextsFirstLinesAtOnceAndHasItWholeBeforeTheNextInput)
+{
+    std::string Large;
+    for (int Line = 0; Large.size() <= 5 * 1024 * 1024; ++Line)
+        Large += "Zeile " + std::to_string(Line) + " mit \xe4\x80\r\n";
+    const long LargeInUtf8 = static_cast<long>(AnsiToUtf8(Large.data(), Large.size()).size());
+    const long Lines = static_cast<long>(std::count(Large.begin(), Large.end(), '\n')) + 1;
+    const auto Whole = [&] { return Send(QsciScintillaBase::SCI_GETLINECOUNT) == Lines; };
+    const struct {
+        const char* Name;
+        std::function<void()> Input;
+        std::string Expected;
+    } Cases[] = {
+        {"a letter", [&] { Type("x"); }, "x" + Large},
+        {"Ctrl+End, then a letter", [&] { Key(Qt::Key_End, Qt::ControlModifier); Type("x"); }, Large + "x"},
+        {"a click on the scroll bar", [&] { QTest::mouseClick(Editor()->verticalScrollBar(), Qt::LeftButton); }, Large},
+        {"the wheel over the text",
+         [&] {
+             const QPoint Inside(50, 50);
+             QWheelEvent Wheel(Inside, Editor()->viewport()->mapToGlobal(Inside), QPoint(), QPoint(0, -120),
+                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(Editor()->viewport(), &Wheel);
+         },
+         Large},
+        {"nothing", [&] { EXPECT_TRUE(QTest::qWaitFor(Whole)) << "never in by itself"; }, Large},
+    };
+    for (const auto& Case : Cases) {
+        Memo->Text = AnsiOf("vorher");
+        Changes = 0;
+        Memo->Text = AnsiOf(Large);
+        EXPECT_EQ(Changes, 1) << Case.Name;
+        EXPECT_EQ(BytesOf(Memo->Text), Large) << Case.Name << ": held at once";
+        EXPECT_LT(Send(QsciScintillaBase::SCI_GETLINECOUNT), 1000) << Case.Name << ": the first lines shown"; 
+        EXPECT_EQ(Editor()->text(0), QString::fromUtf8("Zeile 0 mit \xc3\xa4\xe2\x82\xac\r\n")) << Case.Name;
+        EXPECT_EQ(Send(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, 150), 150) << Case.Name << ": every one of them";
+
+        Case.Input();
+
+        EXPECT_TRUE(Whole()) << Case.Name;
+        EXPECT_EQ(Send(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, Lines - 1), Lines - 1) << Case.Name;
+        EXPECT_EQ(BytesOf(Memo->Text), Case.Expected) << Case.Name;
+        const long Typed = static_cast<long>(Case.Expected.size() - Large.size());
+        EXPECT_EQ(Send(QsciScintillaBase::SCI_GETLENGTH), LargeInUtf8 + Typed) << Case.Name;
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(BytesOf(Memo->Text), Large) << Case.Name << ": only the typing to undo";
+    }
+}
+
+// What the control holds of a text cut at a 0 byte is read from the control, which then needs it
+// whole; a text assigned while another goes in, or a memo deleted then, drops the one going in.
+TEST_F(MemoTest, ALargeTextGoingInGivesWayToWhatComesNext)
+{
+    std::string Large;
+    while (Large.size() <= 5 * 1024 * 1024)
+        Large += "Eine Zeile\r\n";
+    Memo->Text = AnsiOf(Large + std::string(1, '\0') + "danach");
+    EXPECT_EQ(BytesOf(Memo->Text), Large) << "cut at the 0 byte";
+    EXPECT_EQ(Send(QsciScintillaBase::SCI_GETLENGTH), static_cast<long>(Large.size()));
+
+    Memo->Text = AnsiOf(Large);
+    Memo->Text = AnsiOf("klein");
+    EXPECT_EQ(Editor()->text(), QStringLiteral("klein"));
+    QTest::qWait(200);  // the dropped text's news, had it any, would arrive now
+    EXPECT_EQ(Editor()->text(), QStringLiteral("klein"));
+    EXPECT_EQ(BytesOf(Memo->Text), "klein");
+
+    auto* Other = new TMemo(Form);
+    Form->InsertChild(Other);
+    Other->Text = AnsiOf(Large);
+    delete Other;
+    QTest::qWait(200);
+    EXPECT_EQ(BytesOf(Memo->Text), "klein");
+}
+
 TEST_F(MemoTest, RefusesATextBeyondItsCapacityAndKeepsTheOneItHolds)
 {
     struct TAssignCase {
