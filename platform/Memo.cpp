@@ -504,7 +504,7 @@ void TMemoEditor::PutBehind(const AnsiString& Value, TTextShape Shape)
             Qt::QueuedConnection);
     };
     Replace([&] {
-        FLoad = std::make_unique<TMemoLoad>(*this, Value, Shape.Length, BufferFor(Shape.Utf8Length), WithStyles, Loaded);
+        FLoad = std::make_unique<TMemoLoad>(Value, Shape.Length, BufferFor(Shape.Utf8Length), WithStyles, Loaded);
         UseNewDocument(WithStyles);
         PutText(Value.c_str(), FirstLines, std::min(Shape.Utf8Length, 3 * FirstLines));
     });

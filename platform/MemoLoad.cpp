@@ -44,26 +44,19 @@ std::vector<TMemoText::TPlace> AppendInUtf8(const char* Ansi, std::size_t Length
     return Places;
 }
 
-TMemoLoad::TMemoLoad(QsciScintillaBase& Editor, const AnsiString& Text, std::size_t Length, std::size_t Buffer,
-                     bool WithStyles, std::function<void()> Done)
-    : FText(Text), FDone(std::move(Done))
+TMemoLoad::TMemoLoad(const AnsiString& Text, std::size_t Length, std::size_t Buffer, bool WithStyles,
+                     std::function<void()> Done)
+    : FText(Text), FMaker(std::make_unique<QsciScintillaBase>()), FDone(std::move(Done))
 {
-    // The document is made here, sized for the whole text: the control's view forgets its lines'
-    // visibility when it makes one, so its caller shows a document afresh afterwards.
-    const long Options = WithStyles ? 0L : static_cast<long>(QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE);
-    FLoader = reinterpret_cast<ILoader*>(Editor.SendScintilla(
-        QsciScintillaBase::SCI_CREATELOADER, static_cast<unsigned long>(Buffer), Options));
-    if (!FLoader)
-        throw std::bad_alloc();
     FText.c_str();  // made contiguous here, where the string may be touched
     try {
-        FThread = std::thread([this, Length] {
-            Load(Length);
+        FThread = std::thread([this, Length, Buffer, WithStyles] {
+            Load(Length, Buffer, WithStyles);
             FDone();
         });
     } catch (const std::system_error&) {
         // No thread to be had: the text goes in at once.
-        Load(Length);
+        Load(Length, Buffer, WithStyles);
         FDone();
     }
 }
@@ -77,15 +70,20 @@ TMemoLoad::~TMemoLoad()
 }
 
 // Runs on the thread; nothing leaves it.
-void TMemoLoad::Load(std::size_t Length)
+void TMemoLoad::Load(std::size_t Length, std::size_t Buffer, bool WithStyles)
 {
+    const long Options = WithStyles ? 0L : static_cast<long>(QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE);
+    FLoader = reinterpret_cast<ILoader*>(
+        FMaker->SendScintilla(QsciScintillaBase::SCI_CREATELOADER, static_cast<unsigned long>(Buffer), Options));
+    FFailed = !FLoader;
     try {
-        FPlaces = AppendInUtf8(FText.c_str(), Length, [this](const char* Utf8, std::size_t Converted) {
-            if (FStopped)
-                return false;
-            FFailed = FLoader->AddData(Utf8, static_cast<std::ptrdiff_t>(Converted)) != 0;
-            return !FFailed;
-        });
+        if (FLoader)
+            FPlaces = AppendInUtf8(FText.c_str(), Length, [this](const char* Utf8, std::size_t Converted) {
+                if (FStopped)
+                    return false;
+                FFailed = FLoader->AddData(Utf8, static_cast<std::ptrdiff_t>(Converted)) != 0;
+                return !FFailed;
+            });
     } catch (const std::bad_alloc&) {
         FFailed = true;
     }

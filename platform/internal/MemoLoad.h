@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -23,16 +24,17 @@ std::vector<TMemoText::TPlace> AppendInUtf8(const char* Ansi, std::size_t Length
                                             const std::function<bool(const char*, std::size_t)>& Append);
 
 // A text put into a new document of the control on a thread of its own. The document belongs to
-// no view while it fills, which the control allows from any thread; nothing else of the control
-// or the toolkit is touched there.
+// no view while it is made and filled, which the control allows from any thread. It is made
+// through a control of the load's own that is never shown: making a document makes the control
+// that asks forget which of its lines can be seen, and the control on the screen is painted on
+// the main thread meanwhile. Nothing else of the toolkit is touched on the thread.
 class TMemoLoad {
 public:
     // Starts on the first Length bytes of Text, in a document whose buffer takes Buffer bytes;
     // Done is called on the loading thread once it has finished, and may only hand the news on to
     // the main thread.
-    // Raises std::bad_alloc when the document cannot be made.
-    TMemoLoad(QsciScintillaBase& Editor, const AnsiString& Text, std::size_t Length, std::size_t Buffer,
-              bool WithStyles, std::function<void()> Done);
+    TMemoLoad(const AnsiString& Text, std::size_t Length, std::size_t Buffer, bool WithStyles,
+              std::function<void()> Done);
     // Stops the thread at its next piece and drops the document.
     ~TMemoLoad();
     TMemoLoad(const TMemoLoad&) = delete;
@@ -47,10 +49,11 @@ public:
 private:
     class ILoader;
 
-    void Load(std::size_t Length);
+    void Load(std::size_t Length, std::size_t Buffer, bool WithStyles);
     void Wait();
 
     const AnsiString FText;  // keeps the bytes the thread reads
+    std::unique_ptr<QsciScintillaBase> FMaker;
     std::function<void()> FDone;
     ILoader* FLoader = nullptr;
     std::vector<TMemoText::TPlace> FPlaces;
