@@ -14,8 +14,9 @@
 #include <system_error>
 
 // The control's interface for filling a document that no view shows yet, as the control lays it
-// out: three calls, in this order.
-class TMemoLoad::ILoader {
+// out (its library installs no header for it): three calls, in this order. Declared under the
+// control's own name, so that it is the same type as the one the control's documents derive from.
+class ILoader {
 public:
     virtual int Release() = 0;
     // A status of the control: 0 for done.

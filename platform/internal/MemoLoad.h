@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+class ILoader;
 class QsciScintillaBase;
 
 // Converts the text piece by piece into a reused buffer and hands each piece to Append, so that a
@@ -47,8 +48,6 @@ public:
     std::vector<TMemoText::TPlace> TakePlaces() { return std::move(FPlaces); }
 
 private:
-    class ILoader;
-
     void Load(std::size_t Length, std::size_t Buffer, bool WithStyles);
     void Wait();
 
