@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <filesystem>
+
 TEditorSession::TEditorSession(bool ShowStatistics)
 {
     Application->Title = "Velmora";
@@ -46,6 +48,11 @@ QsciScintilla* TEditorSession::Editor() const
 void TEditorSession::Open(const std::string& FileName)
 {
     Document_TMDp->LoadFromFile(AnsiString(FileName.c_str()));
+    // A large text goes into the edit control behind its first lines, and is in once the control
+    // holds as many bytes as the file (in UTF-8 a character takes one byte or more).
+    const auto Size = static_cast<long>(std::filesystem::file_size(FileName));
+    while (Editor()->SendScintilla(QsciScintilla::SCI_GETLENGTH) < Size)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void TEditorSession::Type(char Letter)

@@ -21,7 +21,8 @@ public:
     TEditorSession& operator=(const TEditorSession&) = delete;
 
     QsciScintilla* Editor() const;
-    // Opens the file as the open command does once its dialog has been answered.
+    // Opens the file as the open command does once its dialog has been answered, and waits until
+    // the edit control holds all of it.
     void Open(const std::string& FileName);
     // One real key event that types the letter where the caret stands.
     void Type(char Letter);
