@@ -4,9 +4,12 @@
 
 #include "Rope.h"
 
+#include "Parallel.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -213,16 +216,25 @@ unsigned char TRopeNode::Byte(int Index) const
     return static_cast<unsigned char>(Node->Data()[Index]);
 }
 
+namespace {
+
+TFoldRuns* RunsIn(TFoldRuns* Head, const TChunkMachine& Machine)
+{
+    while (Head && Head->Machine != &Machine)
+        Head = Head->Next;
+    return Head;
+}
+
+}  // namespace
+
 TFoldRuns& TRopeNode::RunsOf(const TChunkMachine& Machine) const
 {
     TFoldRuns* Head = FFolds.load(std::memory_order_acquire);
     TFoldRuns* Added = nullptr;
     for (;;) {
-        for (TFoldRuns* Runs = Head; Runs; Runs = Runs->Next) {
-            if (Runs->Machine == &Machine) {
-                delete Added;  // another thread entered the machine first
-                return *Runs;
-            }
+        if (TFoldRuns* Runs = RunsIn(Head, Machine)) {
+            delete Added;  // another thread entered the machine first
+            return *Runs;
         }
         if (!Added)
             Added = new TFoldRuns(Machine, Head);
@@ -232,7 +244,66 @@ TFoldRuns& TRopeNode::RunsOf(const TChunkMachine& Machine) const
     }
 }
 
+// A text is read on several threads only where much of it is unread: once it is loaded, as a
+// rule. A keystroke leaves every chunk but the few it made read, so counting after it starts none.
 TChunkMachine::TStep TRopeNode::Fold(const TChunkMachine& Machine, int State) const
+{
+    if (!IsLeaf() && !ReadBy(Machine)) {
+        std::vector<const TRopeNode*> Unread;
+        CollectUnread(Machine, Unread);
+        std::size_t UnreadLength = 0;
+        for (const TRopeNode* Leaf : Unread)
+            UnreadLength += static_cast<std::size_t>(Leaf->Length());
+        const int Groups = std::min<int>(Parallel::PartsFor(UnreadLength), static_cast<int>(Unread.size()));
+        if (Groups > 1)
+            ReadAhead(Machine, State, Unread, Groups);
+    }
+    return FoldInOrder(Machine, State);
+}
+
+// Whether the machine has read this node from any state.
+bool TRopeNode::ReadBy(const TChunkMachine& Machine) const
+{
+    const TFoldRuns* Runs = RunsIn(FFolds.load(std::memory_order_acquire), Machine);
+    return Runs && std::any_of(std::begin(Runs->Runs), std::end(Runs->Runs), [](const auto& Run) {
+               return (Run.load(std::memory_order_relaxed) & FoldKnown) != 0;
+           });
+}
+
+// The chunks below this node in order that the machine has read from no state. It enters no node
+// the machine has read, so it visits fewer nodes than the fold that follows.
+void TRopeNode::CollectUnread(const TChunkMachine& Machine, std::vector<const TRopeNode*>& Unread) const
+{
+    if (ReadBy(Machine))
+        return;
+    if (IsLeaf()) {
+        Unread.push_back(this);
+        return;
+    }
+    FLeft->CollectUnread(Machine, Unread);
+    FRight->CollectUnread(Machine, Unread);
+}
+
+// Splits the unread chunks into groups in a row and reads each group on a thread of its own, the
+// first from State and every other from State as a guess, keeping each chunk's run for the state
+// it was entered in. Only the runs kept are used: the fold in order that follows enters each chunk
+// in its true state and finds its run kept wherever the group's reading entered it in that state
+// too, else reads it again, so its result is the same as without this reading. A machine forgets
+// its state behind a few bytes (a word ends at a blank), so as a rule only the first chunk of a
+// group whose guess was wrong is read again.
+void TRopeNode::ReadAhead(const TChunkMachine& Machine, int State, const std::vector<const TRopeNode*>& Unread,
+                          int Groups)
+{
+    const std::size_t Count = Unread.size();
+    const auto GroupStart = [&](std::size_t Group) { return Count * Group / static_cast<std::size_t>(Groups); };
+    Parallel::Run(Groups, [&](int Group) {
+        int Entered = State;
+        for (std::size_t Leaf = GroupStart(Group); Leaf < GroupStart(Group + 1); ++Leaf)
+            Entered = Unread[Leaf]->FoldInOrder(Machine, Entered).State;
+    });
+}
+
+TChunkMachine::TStep TRopeNode::FoldInOrder(const TChunkMachine& Machine, int State) const
 {
     std::atomic<std::uint64_t>& Kept = RunsOf(Machine).Runs[State];
     const std::uint64_t Bits = Kept.load(std::memory_order_relaxed);
@@ -242,8 +313,8 @@ TChunkMachine::TStep TRopeNode::Fold(const TChunkMachine& Machine, int State) co
     if (IsLeaf()) {
         Step = Machine.Run(Data(), static_cast<std::size_t>(FLength), State);
     } else {
-        const TChunkMachine::TStep First = FLeft->Fold(Machine, State);
-        const TChunkMachine::TStep Second = FRight->Fold(Machine, First.State);
+        const TChunkMachine::TStep First = FLeft->FoldInOrder(Machine, State);
+        const TChunkMachine::TStep Second = FRight->FoldInOrder(Machine, First.State);
         Step = {First.Added + Second.Added, Second.State};
     }
     Kept.store(Packed(Step), std::memory_order_relaxed);

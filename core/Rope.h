@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Reads a text chunk by chunk in one of a few states, adding to a count. Its runs compose: the
 // run over two pieces in a row is the run over the first, then over the second from the state
@@ -57,6 +58,8 @@ public:
     const char* Terminated() const;
     void AppendTo(std::string& Bytes) const;
     unsigned char Byte(int Index) const;
+    // The machine's run over the bytes from State. A large text whose chunks it has not read yet
+    // is read on several threads at once, so a machine's Run must be safe to call that way.
     TChunkMachine::TStep Fold(const TChunkMachine& Machine, int State) const;
 
     // The first broken rule of the tree below this node (see Rope::BrokenInvariant), or nothing.
@@ -64,6 +67,11 @@ public:
 
 private:
     TFoldRuns& RunsOf(const TChunkMachine& Machine) const;
+    bool ReadBy(const TChunkMachine& Machine) const;
+    void CollectUnread(const TChunkMachine& Machine, std::vector<const TRopeNode*>& Unread) const;
+    static void ReadAhead(const TChunkMachine& Machine, int State, const std::vector<const TRopeNode*>& Unread,
+                          int Groups);
+    TChunkMachine::TStep FoldInOrder(const TChunkMachine& Machine, int State) const;
 
     int FLength;
     int FDepth;  // 0 for a leaf

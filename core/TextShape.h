@@ -16,7 +16,8 @@ struct TTextShape {
     bool MayHaveLongLine = false;
 };
 
-// Measures the text up to its first 0 byte: read from memory once, for texts of any size.
+// Measures the text up to its first 0 byte: read from memory once, a large one in parts on several
+// threads at once.
 TTextShape ShapeOf(const char* Ansi, size_t Length);
 
 // Whether ANSI text has a line longer than Limit bytes in UTF-8. Lines end at LF, CR or both.

@@ -6,13 +6,16 @@
 
 #include "ByteTexts.h"
 #include "ChunkedText.h"
+#include "SizesSet.h"
 #include "TextPairs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 TEST(AnsiString, FromCharPointerEndsAtFirstNul)
@@ -201,13 +204,31 @@ TEST(AnsiString, AgreesWithPlainBytesOverRandomOperations)
     }
 }
 
-// Line breaks (CR LF, LF and CR once each) and a count of the chunks read; a CR at a chunk's end
-// is carried in the state.
-class TLineCounter : public TChunkMachine {
+// A machine that counts the chunks it read and notes whether it read one on a thread other than
+// the one that made it; a large text is read on several threads at once.
+class TNotingMachine : public TChunkMachine {
+public:
+    mutable std::atomic<int> Reads{0};
+    mutable std::atomic<bool> ReadOnOtherThreads{false};
+
+protected:
+    void NoteRead() const
+    {
+        ++Reads;
+        if (std::this_thread::get_id() != FMaker)
+            ReadOnOtherThreads = true;
+    }
+
+private:
+    const std::thread::id FMaker = std::this_thread::get_id();
+};
+
+// Line breaks (CR LF, LF and CR once each); a CR at a chunk's end is carried in the state.
+class TLineCounter : public TNotingMachine {
 public:
     TStep Run(const char* Bytes, std::size_t Length, int State) const override
     {
-        ++Reads;
+        NoteRead();
         int Added = 0;
         for (std::size_t Index = 0; Index < Length; ++Index) {
             Added += Bytes[Index] == '\r' || (Bytes[Index] == '\n' && State == 0);
@@ -215,19 +236,17 @@ public:
         }
         return {Added, State};
     }
-    mutable int Reads = 0;
 };
 
-// The count of one byte value, and a count of the chunks read.
-class TByteCounter : public TChunkMachine {
+// The count of one byte value.
+class TByteCounter : public TNotingMachine {
 public:
     explicit TByteCounter(char Counted) : FCounted(Counted) {}
     TStep Run(const char* Bytes, std::size_t Length, int State) const override
     {
-        ++Reads;
+        NoteRead();
         return {static_cast<int>(std::count(Bytes, Bytes + Length, FCounted)), State};
     }
-    mutable int Reads = 0;
 
 private:
     const char FCounted;
@@ -283,5 +302,63 @@ TEST(AnsiString, TwoCountersAskedInTurnEachReadOnlyTheChangedChunks)
             EXPECT_LE(Lines.Reads - LinesRead, 4) << "key " << Key;
             EXPECT_LE(Commas.Reads - CommasRead, 4) << "key " << Key;
         }
+    }
+}
+
+// A text read for the first time is read on several threads, each group of chunks from a guessed
+// state, before the fold in order: a state carried across a group's boundary (a CR LF pair split
+// there) still counts right, and every run kept, the guessed ones too, is the chunk's true run.
+TEST(AnsiString, AFoldReadAheadOnSeveralThreadsCarriesTheStateAcrossItsGroups)
+{
+    const std::vector<std::string> Pieces = {"a\r", "\nb\r", "\r", "\n", "\nb", "x\r", "\n\r", "\n"};
+    std::string Bytes;
+    for (const std::string& Piece : Pieces)
+        Bytes += Piece;
+    for (const int Threads : {2, 3, 4, 8}) {
+        const TParallelSizesSet ReadAhead({1, Threads});
+        const TLineCounter Lines;
+        const AnsiString Text = ChunkedText(Pieces);
+        EXPECT_EQ(Text.Fold(Lines, 0).Added, LineBreaks(Bytes)) << Threads << " threads";
+        EXPECT_TRUE(Lines.ReadOnOtherThreads) << Threads << " threads";
+        EXPECT_EQ(Text.BrokenInvariant(), "") << Threads << " threads";
+    }
+}
+
+// Where the guess is right, the fold in order finds every run the reading ahead kept: a machine
+// whose state never changes reads each chunk once.
+TEST(AnsiString, AFoldReadAheadReadsEachChunkOnceWhereTheGuessesHold)
+{
+    const TRopeSizesSet Small({64, 16, 48});
+    const TParallelSizesSet ReadAhead({1024, 4});
+    const TByteCounter Commas(',');
+    const AnsiString Text = AnsiOf(Repeated("eins, zwei\r\n", 1000));
+    EXPECT_EQ(Text.Fold(Commas, 0).Added, 1000);
+    EXPECT_TRUE(Commas.ReadOnOtherThreads);
+    EXPECT_EQ(Commas.Reads, static_cast<int>(ChunksOf(Text).size()));
+}
+
+// Only a large amount of text not read yet is read on several threads: a keystroke into a text
+// read before leaves all but a few chunks read and starts no thread, a large paste does.
+TEST(AnsiString, AFoldReadsOnSeveralThreadsOnlyWhereMuchIsUnread)
+{
+    const TRopeSizesSet Small({64, 16, 48});
+    const TParallelSizesSet ReadAhead({1024, 4});
+    const TLineCounter Lines;
+    std::string Bytes = Repeated("eins, zwei\r\n", 1000);
+    AnsiString Text = AnsiOf(Bytes);
+    ASSERT_EQ(Text.Fold(Lines, 0).Added, 1000);
+    const struct {
+        int Position;
+        std::string Typed;
+        bool OnOtherThreads;
+    } Edits[] = {
+        {5000, "x", false}, {6, "\n", false}, {11999, "\r", false}, {0, Repeated("drei\r\n", 300), true}, {3000, "y", false},
+    };
+    for (const auto& Edit : Edits) {
+        Text = Text.Replaced(Edit.Position, 0, AnsiOf(Edit.Typed));
+        Bytes.insert(static_cast<std::size_t>(Edit.Position), Edit.Typed);
+        Lines.ReadOnOtherThreads = false;
+        EXPECT_EQ(Text.Fold(Lines, 0).Added, LineBreaks(Bytes)) << "at " << Edit.Position;
+        EXPECT_EQ(Lines.ReadOnOtherThreads, Edit.OnOtherThreads) << "at " << Edit.Position;
     }
 }

@@ -5,6 +5,7 @@
 #include "ByteTexts.h"
 #include "ChunkedText.h"
 #include "CountWordsReference.h"
+#include "SizesSet.h"
 #include "WordCount.h"
 
 #include <gtest/gtest.h>
@@ -121,29 +122,50 @@ namespace {
 
 // A chunk boundary anywhere in a quoted item, a pair of double quotes, a CR LF pair, before a
 // NUL byte or at the end of the text changes no count: each text, alone and before a chunk of
-// more words, split in two chunks at every place, and cut into chunks of one byte.
+// more words, split in two chunks at every place, and cut into chunks of one byte. Read on three
+// threads, each chunk of a text split in two is a group of its own, read from a guessed state.
 TEST(CountWords, CountsTheSameWhereverAChunkEnds)
 {
     const std::string Texts[] = {
         "x \"a b\"c", "\"\"\"\"", "\"\"\"", "\"a\"\"b\" z", "\"ab", "\"a", "\"\" x", "\"a\r\nb\" c",
         "eins\r\nzwei", "a, \"b,c\",d", std::string("\"ab\0cd\" e", 9), "\"\"\"\"\"x\" \"",
     };
-    for (const std::string& Text : Texts) {
-        for (const std::string Trail : {"", " ab, cd"}) {
-            SCOPED_TRACE(testing::PrintToString(AnsiOf(Text + Trail)));
-            const int Expected = CountWordsReference(AnsiOf(Text + Trail));
-            std::vector<std::string> Bytes;
-            for (const char Byte : Text)
-                Bytes.emplace_back(1, Byte);
-            for (std::size_t Split = 1; Split < Text.size(); ++Split) {
-                std::vector<std::string> Pieces = {Text.substr(0, Split), Text.substr(Split)};
+    for (const int Threads : {1, 3}) {
+        const TParallelSizesSet ReadAhead({1, Threads});
+        for (const std::string& Text : Texts) {
+            for (const std::string Trail : {"", " ab, cd"}) {
+                SCOPED_TRACE(testing::PrintToString(AnsiOf(Text + Trail)) + " on " + std::to_string(Threads) + " threads");
+                const int Expected = CountWordsReference(AnsiOf(Text + Trail));
+                std::vector<std::string> Bytes;
+                for (const char Byte : Text)
+                    Bytes.emplace_back(1, Byte);
+                for (std::size_t Split = 1; Split < Text.size(); ++Split) {
+                    std::vector<std::string> Pieces = {Text.substr(0, Split), Text.substr(Split)};
+                    if (!Trail.empty())
+                        Pieces.push_back(Trail);
+                    EXPECT_EQ(CountWords(ChunkedText(Pieces)), Expected) << "split at " << Split;
+                }
                 if (!Trail.empty())
-                    Pieces.push_back(Trail);
-                EXPECT_EQ(CountWords(ChunkedText(Pieces)), Expected) << "split at " << Split;
+                    Bytes.push_back(Trail);
+                EXPECT_EQ(CountWords(ChunkedText(Bytes)), Expected) << "in chunks of one byte";
             }
-            if (!Trail.empty())
-                Bytes.push_back(Trail);
-            EXPECT_EQ(CountWords(ChunkedText(Bytes)), Expected) << "in chunks of one byte";
+        }
+    }
+}
+
+// Random texts in chunks of a few bytes, read on several threads: whatever state a group of chunks
+// truly begins in, the count is the step-by-step rule's, and every count kept with a chunk, the
+// guessed ones too, is that chunk's true count.
+TEST(CountWords, CountsTheSameWhenATextIsReadOnSeveralThreads)
+{
+    const TRopeSizesSet Small({8, 4, 48});
+    for (const int Threads : {2, 3, 8}) {
+        const TParallelSizesSet ReadAhead({1, Threads});
+        TRandomTexts Texts(static_cast<unsigned>(Threads));
+        for (int Round = 0; Round < 1000; ++Round) {
+            const AnsiString Text = AnsiOf(Texts.Next(Round % 7 == 0));
+            ASSERT_EQ(CountWords(Text), CountWordsReference(Text)) << "text: " << testing::PrintToString(Text);
+            ASSERT_EQ(Text.BrokenInvariant(), "") << "text: " << testing::PrintToString(Text);
         }
     }
 }

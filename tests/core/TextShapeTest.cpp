@@ -3,8 +3,11 @@
 // Proves that the edit control measures, scans and compares ANSI texts right at every boundary of its scans.
 #include "TextShape.h"
 
+#include "SizesSet.h"
+
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -101,6 +104,95 @@ TEST(TextShape, SuspectsALongLineWhereverItStartsAndNoShortOne)
     for (const std::string& Lines : {Repeated(Short, 5000), Repeated(EuroLine(20000) + "\r", 20),
                                      Repeated(EuroLine(20000) + "\n", 20), std::string(100000, '\r')}) {
         EXPECT_FALSE(ShapeOf(Lines.data(), Lines.size()).MayHaveLongLine) << Lines.size();
+    }
+}
+
+// The longest stretch without a line break the scan does not suspect.
+const size_t Longest = LongLine / 3 - 64;
+
+struct TPut {
+    size_t At;
+    std::string Bytes;
+};
+
+// Short lines of Length bytes with each of Puts written over them.
+std::string LinesWith(size_t Length, const std::vector<TPut>& Puts)
+{
+    const std::string Line = "Zeile " + Euro + "\r\n";
+    std::string Text = Repeated(Line, Length / Line.size() + 1).substr(0, Length);
+    for (const TPut& Put : Puts)
+        Text.replace(Put.At, Put.Bytes.size(), Put.Bytes);
+    return Text;
+}
+
+void ExpectShapeInParts(const std::string& Text, const std::string& What)
+{
+    const TTextShape Whole = ShapeOf(Text.data(), Text.size());
+    for (const int Parts : {2, 3, 4, 5, 8}) {
+        const TParallelSizesSet InParts({0, Parts});
+        const TTextShape Shape = ShapeOf(Text.data(), Text.size());
+        EXPECT_EQ(Shape.Length, Whole.Length) << What << ", " << Parts << " parts";
+        EXPECT_EQ(Shape.Utf8Length, Whole.Utf8Length) << What << ", " << Parts << " parts";
+        EXPECT_EQ(Shape.MayHaveLongLine, Whole.MayHaveLongLine) << What << ", " << Parts << " parts";
+    }
+}
+
+// A large text is measured in parts that begin at multiples of 64 KiB: whatever lies across a
+// part's boundary, the parts give the shape of the whole text.
+TEST(TextShape, AShapeMeasuredInPartsIsThatOfTheWholeText)
+{
+    constexpr size_t Boundary = 2 * 65536;  // a part's start for every count of parts tried
+    constexpr size_t Length = 2 * Boundary + 100;
+    const std::string Long(Longest + 200, 'a');
+    const std::string Allowed(Longest - 100, 'a');
+    const std::string Zero(1, '\0');
+    const struct {
+        const char* What;
+        size_t Length;
+        std::vector<TPut> Puts;
+        bool MayHaveLongLine;
+    } Cases[] = {
+        {"short lines", Length, {}, false},
+        {"a long line across a boundary, short on both sides", Length, {{Boundary - Long.size() / 2, Long}}, true},
+        {"a line across a boundary as long as allowed", Length, {{Boundary - Allowed.size() / 2, Allowed}}, false},
+        {"a long line ending at a boundary", Length, {{Boundary - Long.size(), Long + "\r"}}, true},
+        {"a long line starting at a boundary", Length, {{Boundary - 1, "\n" + Long}}, true},
+        {"a long line ending in the last bytes", Length, {{Length - Long.size(), Long}}, true},
+        {"a line without a break through a whole part", Length, {{Boundary - 10, std::string(Boundary / 2 + 20, 'a')}}, true},
+        {"CR at a part's end, LF at the next one's start", Length, {{Boundary - 1 - Allowed.size(), Allowed + "\r\n" + Allowed}}, false},
+        {"a long line across a boundary up to a 0 byte", Length,
+         {{Boundary - Long.size() / 2, Long}, {Boundary + Long.size() / 2 - 50, Zero}}, true},
+        {"a 0 byte before a long line across a boundary", Length,
+         {{Boundary / 2 + 500, Zero}, {Boundary - Long.size() / 2, Long}}, false},
+        {"a 0 byte in the first part and in a later one", Length,
+         {{700, Zero}, {Boundary - Long.size() / 2, Long}, {Boundary + 5 * Longest, Zero}}, false},
+        {"a 0 byte at a part's start", Length, {{Boundary, Zero}, {Boundary + 100, Long}}, false},
+        {"fewer pieces than parts", 65536 + 3, {{65536 + 3 - Long.size(), Long}}, true},
+        {"one byte over whole pieces", Boundary + 65536 + 1, {{Boundary - Long.size() / 2, Long}}, true},
+    };
+    for (const auto& Case : Cases) {
+        const std::string Text = LinesWith(Case.Length, Case.Puts);
+        EXPECT_EQ(ShapeOf(Text.data(), Text.size()).MayHaveLongLine, Case.MayHaveLongLine) << Case.What;
+        ExpectShapeInParts(Text, Case.What);
+    }
+}
+
+// Lines about as long as allowed, whether the scan suspects them hanging on where its units of 64
+// bytes fall, at random places among short lines, and now and then a 0 byte.
+TEST(TextShape, AShapeMeasuredInPartsIsThatOfTheWholeTextForRandomLines)
+{
+    std::mt19937 Engine(5);
+    const auto Between = [&](size_t Low, size_t High) { return std::uniform_int_distribution<size_t>(Low, High)(Engine); };
+    for (int Round = 0; Round < 200; ++Round) {
+        const size_t Length = Between(2 * 65536, 6 * 65536);
+        std::vector<TPut> Puts;
+        for (int Line = 0; Line < 2; ++Line) {
+            const std::string Edge(Between(Longest - 70, Longest + 10), 'a');
+            Puts.push_back({Between(0, Length - Edge.size()), Edge});
+        }
+        if (Round % 4 == 0)
+            Puts.push_back({Between(0, Length - 1), std::string(1, '\0')});
+        ExpectShapeInParts(LinesWith(Length, Puts), "round " + std::to_string(Round));
     }
 }
 

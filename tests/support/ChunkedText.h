@@ -1,27 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Texts whose chunks a test chooses: the rope's sizes set for a while, and a text of given chunks.
+// Texts whose chunks a test chooses: a text of given chunks and the chunks of a text.
 #pragma once
 
 #include "AnsiString.h"
 #include "ByteTexts.h"
+#include "SizesSet.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-// Sets the rope's sizes for as long as it lives, then puts the previous ones back.
-class TRopeSizesSet {
-public:
-    explicit TRopeSizesSet(const TRopeSizes& Sizes) : FBefore(Rope::Sizes()) { Rope::SetSizes(Sizes); }
-    ~TRopeSizesSet() { Rope::SetSizes(FBefore); }
-    TRopeSizesSet(const TRopeSizesSet&) = delete;
-    TRopeSizesSet& operator=(const TRopeSizesSet&) = delete;
-
-private:
-    const TRopeSizes FBefore;
-};
 
 // The pieces a text is held in, in order.
 inline std::vector<std::string> ChunksOf(const AnsiString& Text)
