@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Offers the running of one piece of work in parts on threads of their own, for large inputs.
+// Offers the running of one piece of work in parts on several threads, for large inputs.
 
 #pragma once
 
@@ -32,9 +32,10 @@ void SetSizes(const TParallelSizes& Sizes);
 // Into how many parts work over Length bytes is split: one below the least size.
 int PartsFor(std::size_t Length);
 
-// Runs Work(0) to Work(Parts - 1) at once (Parts at least 1), the first on the calling thread and
-// each other on a thread of its own, and returns when all are done. What one of them threw is
-// thrown here then; a part whose thread cannot be started is done on the calling thread.
+// Runs Work(0) to Work(Parts - 1) at once (Parts at least 1), on the calling thread and on threads
+// kept for such work, and returns when all are done. What one of them threw is thrown here then.
+// Where no thread can be started, or another piece of work is under way, all parts are done on
+// the calling thread.
 void Run(int Parts, const std::function<void(int Part)>& Work);
 
 }  // namespace Parallel

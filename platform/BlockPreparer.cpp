@@ -17,9 +17,9 @@
 
 namespace {
 
-// 2 MiB: the thread takes the lock between steps, so a block is forgotten after one step
+// 64 KiB: the thread takes the lock between steps, so a block is forgotten after one step
 // at most.
-constexpr std::uintptr_t Step = 2 * 1024 * 1024;
+constexpr std::uintptr_t Step = 64 * 1024;
 constexpr int NoJob = -1;
 
 // Asked before every release of memory, so kept apart from the preparer and its lock.
