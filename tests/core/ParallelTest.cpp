@@ -66,4 +66,31 @@ TEST(Parallel, ThrowsWhatAPartThrewOnceAllHaveEnded)
     }
 }
 
+// The threads are kept for one piece of work at a time: one started from inside a part, or from
+// another thread meanwhile, is done whole on its caller's thread, and every part of both is done.
+TEST(Parallel, WorkStartedWhileOtherWorkRunsIsDoneOnItsCallersThread)
+{
+    std::atomic<int> Inner{0};
+    std::atomic<int> OnOtherThreads{0};
+    Parallel::Run(4, [&](int) {
+        const std::thread::id Caller = std::this_thread::get_id();
+        Parallel::Run(3, [&](int) {
+            ++Inner;
+            OnOtherThreads += std::this_thread::get_id() != Caller;
+        });
+    });
+    EXPECT_EQ(Inner, 12);
+    EXPECT_EQ(OnOtherThreads, 0);
+
+    std::atomic<int> Besides{0};
+    std::thread Other;
+    Parallel::Run(2, [&](int Part) {
+        if (Part == 0)
+            Other = std::thread([&] { Parallel::Run(5, [&](int) { ++Besides; }); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    });
+    Other.join();
+    EXPECT_EQ(Besides, 5);
+}
+
 }  // namespace
