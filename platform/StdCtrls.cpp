@@ -20,6 +20,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <memory>
 
 class TLabelWidget : public TAccessibleLabelWidget {
 public:
@@ -32,8 +33,14 @@ public:
     void SetText(const QString& Caption)
     {
         const QString Previous = Text;
-        Text = Caption;
+        Assign(Caption);
         CaptionChanged(Previous);
+    }
+
+    void Assign(const QString& Caption)
+    {
+        Text = Caption;
+        FOneLine.reset();
     }
 
     QString Text;
@@ -49,8 +56,8 @@ public:
 
     QSize TextSize() const
     {
-        const int TabStop = 8 * fontMetrics().averageCharWidth();
-        return fontMetrics().size(Qt::TextSingleLine | Qt::TextExpandTabs, Text, TabStop);
+        const QTextLine Line = OneLine().lineAt(0);
+        return QSize(qCeil(Line.naturalTextWidth()), qCeil(Line.height()));
     }
 
     // The height of the caption wrapped at the label's width, laid out as drawText lays it out
@@ -77,7 +84,10 @@ protected:
     {
         QPainter Painter(this);
         Painter.setPen(palette().color(QPalette::WindowText));
-        Painter.drawText(QRectF(rect()), Text, Options());
+        if (WordWrap)
+            Painter.drawText(QRectF(rect()), Text, Options());
+        else
+            OneLine().draw(&Painter, QPointF());
         if (hasFocus()) {
             QStyleOptionFocusRect Focus;
             Focus.initFrom(this);
@@ -102,8 +112,34 @@ protected:
             Activate();
     }
 
+    void changeEvent(QEvent* Event) override
+    {
+        if (Event->type() == QEvent::FontChange)
+            FOneLine.reset();
+        TAccessibleLabelWidget::changeEvent(Event);
+    }
+
 private:
+    // The caption in one line, line breaks as spaces, laid out as drawText lays it out, once for
+    // the label's size and every paint until the caption or the font changes: the statistics
+    // window's count changes with every key.
+    const QTextLayout& OneLine() const
+    {
+        if (!FOneLine) {
+            QString Line = Text;
+            Line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            FOneLine = std::make_unique<QTextLayout>(Line, font(), this);
+            FOneLine->setTextOption(Options());
+            FOneLine->setCacheEnabled(true);
+            FOneLine->beginLayout();
+            FOneLine->createLine().setLineWidth(QWIDGETSIZE_MAX);
+            FOneLine->endLayout();
+        }
+        return *FOneLine;
+    }
+
     TLabel* FLabel;
+    mutable std::unique_ptr<QTextLayout> FOneLine;
 };
 
 TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, HandleOf(new TLabelWidget(this)))
@@ -136,7 +172,7 @@ void TLabel::SetProperty(const AnsiString& PropertyName, const TPropertyValue& V
     if (PropertyName == "Caption") {
         // Sized in Loaded: the resource names the font and the wrapping only after the caption.
         FCaption = Value.Text;
-        FLabel->Text = ToQString(Value.Text);
+        FLabel->Assign(ToQString(Value.Text));
     } else if (PropertyName == "AutoSize")
         FAutoSize = Value.AsBoolean();
     else if (PropertyName == "WordWrap")
