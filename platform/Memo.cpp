@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -437,7 +438,9 @@ TUtf8Pieces TMemoEditor::Pieces() const
 
 bool TMemoEditor::Holds(const char* Ansi, size_t Length) const
 {
-    FinishPutting();
+    // A text still going in is what the control is about to hold: no need to wait for it.
+    if (FLoad)
+        return Length == FLoad->Length() && std::memcmp(Ansi, FLoad->Text().c_str(), Length) == 0;
     // A character takes one to three bytes in UTF-8.
     const auto Utf8Length = static_cast<size_t>(SendScintilla(SCI_GETLENGTH));
     if (Utf8Length < Length || Utf8Length > 3 * Length)

@@ -47,17 +47,17 @@ std::vector<TMemoText::TPlace> AppendInUtf8(const char* Ansi, std::size_t Length
 
 TMemoLoad::TMemoLoad(const AnsiString& Text, std::size_t Length, std::size_t Buffer, bool WithStyles,
                      std::function<void()> Done)
-    : FText(Text), FMaker(std::make_unique<QsciScintillaBase>()), FDone(std::move(Done))
+    : FText(Text), FLength(Length), FMaker(std::make_unique<QsciScintillaBase>()), FDone(std::move(Done))
 {
     FText.c_str();  // made contiguous here, where the string may be touched
     try {
-        FThread = std::thread([this, Length, Buffer, WithStyles] {
-            Load(Length, Buffer, WithStyles);
+        FThread = std::thread([this, Buffer, WithStyles] {
+            Load(Buffer, WithStyles);
             FDone();
         });
     } catch (const std::system_error&) {
         // No thread to be had: the text goes in at once.
-        Load(Length, Buffer, WithStyles);
+        Load(Buffer, WithStyles);
         FDone();
     }
 }
@@ -71,7 +71,7 @@ TMemoLoad::~TMemoLoad()
 }
 
 // Runs on the thread; nothing leaves it.
-void TMemoLoad::Load(std::size_t Length, std::size_t Buffer, bool WithStyles)
+void TMemoLoad::Load(std::size_t Buffer, bool WithStyles)
 {
     const long Options = WithStyles ? 0L : static_cast<long>(QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE);
     FLoader = reinterpret_cast<ILoader*>(
@@ -79,7 +79,7 @@ void TMemoLoad::Load(std::size_t Length, std::size_t Buffer, bool WithStyles)
     FFailed = !FLoader;
     try {
         if (FLoader)
-            FPlaces = AppendInUtf8(FText.c_str(), Length, [this](const char* Utf8, std::size_t Converted) {
+            FPlaces = AppendInUtf8(FText.c_str(), FLength, [this](const char* Utf8, std::size_t Converted) {
                 if (FStopped)
                     return false;
                 FFailed = FLoader->AddData(Utf8, static_cast<std::ptrdiff_t>(Converted)) != 0;

@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <cstddef>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -42,16 +41,19 @@ public:
     TMemoLoad& operator=(const TMemoLoad&) = delete;
 
     const AnsiString& Text() const { return FText; }
+    // How many bytes of the text go in: those before its first 0 byte.
+    std::size_t Length() const { return FLength; }
     // Waits for the thread. The document then holds the whole text and the caller holds its one
     // reference (as a message's long value). Raises std::bad_alloc when memory ran out.
     long TakeDocument();
     std::vector<TMemoText::TPlace> TakePlaces() { return std::move(FPlaces); }
 
 private:
-    void Load(std::size_t Length, std::size_t Buffer, bool WithStyles);
+    void Load(std::size_t Buffer, bool WithStyles);
     void Wait();
 
     const AnsiString FText;  // keeps the bytes the thread reads
+    const std::size_t FLength;
     std::unique_ptr<QsciScintillaBase> FMaker;
     std::function<void()> FDone;
     ILoader* FLoader = nullptr;
