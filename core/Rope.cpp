@@ -248,9 +248,9 @@ TFoldRuns& TRopeNode::RunsOf(const TChunkMachine& Machine) const
 // rule. A keystroke leaves every chunk but the few it made read, so counting after it starts none.
 TChunkMachine::TStep TRopeNode::Fold(const TChunkMachine& Machine, int State) const
 {
-    if (!IsLeaf() && !ReadBy(Machine)) {
+    if (!IsLeaf()) {
         std::vector<const TRopeNode*> Unread;
-        CollectUnread(Machine, Unread);
+        CollectUnread(Machine, Unread);  // none where the machine has read this node
         std::size_t UnreadLength = 0;
         for (const TRopeNode* Leaf : Unread)
             UnreadLength += static_cast<std::size_t>(Leaf->Length());

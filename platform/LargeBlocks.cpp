@@ -22,15 +22,16 @@
 // in huge pages and 45-85 ms in pages of 4 KiB here.
 namespace {
 
-constexpr std::uintptr_t PageStep = 2 * 1024 * 1024;
-constexpr std::size_t LargeBlock = 8 * PageStep;
+constexpr std::uintptr_t Page = 4096;
+constexpr std::size_t LargeBlock = 16 * 1024 * 1024;
 
-// Only the whole steps inside the block, so that the memory around it is never touched.
+// Only the whole pages inside the block: the kernel makes whole pages present, and the memory
+// around the block is never touched.
 void Prepare(void* Block, std::size_t Size)
 {
     const auto Begin = reinterpret_cast<std::uintptr_t>(Block);
-    const std::uintptr_t First = (Begin + PageStep - 1) & ~(PageStep - 1);
-    const std::uintptr_t End = (Begin + Size) & ~(PageStep - 1);
+    const std::uintptr_t First = (Begin + Page - 1) & ~(Page - 1);
+    const std::uintptr_t End = (Begin + Size) & ~(Page - 1);
     if (End > First)
         PrepareBlock(Block, reinterpret_cast<void*>(First), End - First);
 }
