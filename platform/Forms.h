@@ -119,6 +119,7 @@ private:
     void ApplyBorderStyle();
     void SetClientWidth(int Width);
     void CenterOnScreen();
+    void BelongToMainForm();
     TButton* DefaultButton() const;
 
     TToolkitObject* FClient;     // a widget
