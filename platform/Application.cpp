@@ -43,11 +43,24 @@ void DispatchEvent(const TNotifyEvent& Handler, TObject* Sender)
 
 namespace {
 
-QIcon IconFromPng(const AnsiString& Bytes)
+QPixmap PixmapFromPng(const AnsiString& Bytes)
 {
     QPixmap Picture;
     Picture.loadFromData(reinterpret_cast<const uchar*>(Bytes.c_str()), static_cast<uint>(Bytes.Length()), "PNG");
-    return QIcon(Picture);
+    return Picture;
+}
+
+// MAINICON.png and the larger sizes of the same picture that the program has beside it
+// (MAINICON-256.png and the like), each for its own size.
+QIcon ProgramIcon()
+{
+    QIcon Icon(PixmapFromPng(FindResource("MAINICON.png")));
+    for (int Index = 0; Index < ResourceCount(); ++Index) {
+        const QString Name = ToQString(ResourceName(Index));
+        if (Name.startsWith(QLatin1String("MAINICON-")) && Name.endsWith(QLatin1String(".png")))
+            Icon.addPixmap(PixmapFromPng(FindResource(ResourceName(Index))));
+    }
+    return Icon;
 }
 
 }
@@ -57,7 +70,7 @@ TApplication::TApplication() : TComponent(nullptr) {}
 void TApplication::Initialize()
 {
     if (HasResource("MAINICON.png"))
-        QApplication::setWindowIcon(IconFromPng(FindResource("MAINICON.png")));
+        QApplication::setWindowIcon(ProgramIcon());
 }
 
 void TApplication::FormCreated(TApplicationForm* Form)

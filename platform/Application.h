@@ -29,7 +29,7 @@ public:
     TApplication();
 
     // Makes the resource MAINICON.png, where the program has one, the icon of every window
-    // without an icon of its own.
+    // without an icon of its own, with the larger sizes MAINICON-SIZE.png beside it.
     void Initialize();
     AnsiString Title;
 

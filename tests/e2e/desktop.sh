@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The program among the desktop's windows on a real X server: the About box and both file dialogs
-# tell the window manager that they belong to the main window (WM_TRANSIENT_FOR), and in a dark
-# theme (the qt6ct platform theme with its darker palette) the caret stands out from the text area.
+# The program among the desktop's windows on a real X server: its window icon comes in every size,
+# the About box and both file dialogs tell the window manager that they belong to the main window
+# (WM_TRANSIENT_FOR), and in a dark theme (the qt6ct platform theme with its darker palette) the
+# caret stands out from the text area.
 # Usage: desktop.sh PATH_TO_VELMORA
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -23,6 +24,12 @@ check_owner() {
 }
 
 start_editor || exit 1
+
+# The window icon comes in the launcher's sizes too, so a task bar at a high resolution gets one
+# that is sharp.
+icon_sizes=$(xprop -len 100000000 -id "$main_window" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x [0-9]*).*/\1/p' |
+  sort -n | tr '\n' ' ')
+check "the window icon comes at 32, 48, 64, 128 and 256 pixels ($icon_sizes)" test "$icon_sizes" = "32 48 64 128 256 "
 
 menu question a
 if about=$(wait_window '^About$'); then
