@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The accessible interfaces of labels and dialog windows, and the factory that hands them out.
+// The accessible interfaces of labels, pictures and dialog windows, and the factory that hands them out.
 #include "Accessibility.h"
 
 #include <QAccessible>
@@ -164,6 +164,8 @@ QAccessibleInterface* InterfaceFor(const QString&, QObject* Object)
             return new TNamedMenuAccessible(Action, Bar);
     if (auto* Label = dynamic_cast<TAccessibleLabelWidget*>(Object))
         return new TLabelAccessible(Label);
+    if (auto* Picture = dynamic_cast<TAccessiblePictureWidget*>(Object))
+        return new QAccessibleWidget(Picture, QAccessible::Graphic);
     if (auto* Window = qobject_cast<QMainWindow*>(Object))
         return new TFormWindowAccessible(Window);
     return nullptr;

@@ -6,6 +6,7 @@
 
 #include "QtConvert.h"
 #include "Resources.h"
+#include "Toolkit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QWidget>
+#include <QWindow>
 
 #include <new>
 
@@ -43,11 +45,24 @@ void DispatchEvent(const TNotifyEvent& Handler, TObject* Sender)
 
 namespace {
 
-QIcon IconFromPng(const AnsiString& Bytes)
+QPixmap PixmapFromPng(const AnsiString& Bytes)
 {
     QPixmap Picture;
     Picture.loadFromData(reinterpret_cast<const uchar*>(Bytes.c_str()), static_cast<uint>(Bytes.Length()), "PNG");
-    return QIcon(Picture);
+    return Picture;
+}
+
+// MAINICON.png and the larger sizes of the same picture that the program has beside it
+// (MAINICON-256.png and the like), each for its own size.
+QIcon ProgramIcon()
+{
+    QIcon Icon(PixmapFromPng(FindResource("MAINICON.png")));
+    for (int Index = 0; Index < ResourceCount(); ++Index) {
+        const QString Name = ToQString(ResourceName(Index));
+        if (Name.startsWith(QLatin1String("MAINICON-")) && Name.endsWith(QLatin1String(".png")))
+            Icon.addPixmap(PixmapFromPng(FindResource(ResourceName(Index))));
+    }
+    return Icon;
 }
 
 }
@@ -57,7 +72,7 @@ TApplication::TApplication() : TComponent(nullptr) {}
 void TApplication::Initialize()
 {
     if (HasResource("MAINICON.png"))
-        QApplication::setWindowIcon(IconFromPng(FindResource("MAINICON.png")));
+        QApplication::setWindowIcon(ProgramIcon());
 }
 
 void TApplication::FormCreated(TApplicationForm* Form)
@@ -120,11 +135,19 @@ void CopyOnCtrlC(QMessageBox& Box)
 void TApplication::ShowException(const Exception& Failure)
 {
     QPointer<QWidget> ActiveWindow = QApplication::activeWindow();
+    QWidget* Owner = ActiveWindow ? ActiveWindow.data() : FMainForm ? ToolkitObjectOf<QWidget>(FMainForm->Window()) : nullptr;
     QPointer<QWidget> Focus = QApplication::focusWidget();
     QMessageBox Box(QMessageBox::Critical, ToQString(Title), ToQString(ErrorBoxText(Failure.Message)),
                     QMessageBox::Ok);
     Box.setTextFormat(Qt::PlainText);
     Box.setWindowModality(Qt::ApplicationModal);
+    // The box belongs to the active window, or to the main window when none is active, so window
+    // managers keep it above that window; it is no child of it, since that window may go while
+    // the box is open.
+    if (Owner && Owner->windowHandle()) {
+        Box.winId();
+        Box.windowHandle()->setTransientParent(Owner->windowHandle());
+    }
     CopyOnCtrlC(Box);
     Box.exec();
     if (ActiveWindow)

@@ -119,6 +119,8 @@ void TControl::SetProperty(const AnsiString& PropertyName, const TPropertyValue&
         Widget->setPalette(Palette);
     } else if (PropertyName == "Cursor")
         Widget->setCursor(Value.Text == "crHandPoint" ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    else if (PropertyName == "Hint")
+        Widget->setAccessibleName(ToQString(Value.Text));  // what a screen reader calls the control
     else if (PropertyName == "TabOrder" || PropertyName == "ParentFont")
         return;  // tab order follows creation order; fonts are inherited unless set
     else

@@ -4,9 +4,11 @@
 
 #include "Dialogs.h"
 
+#include "Controls.h"
 #include "FileStream.h"
 #include "QtConvert.h"
 #include "SysUtils.h"
+#include "Toolkit.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -52,7 +54,10 @@ bool IsPattern(const QString& Typed)
 // as typed when such a file exists, adding the default suffix only when it does not.
 class TNameDialog : public QFileDialog {
 public:
-    explicit TNameDialog(const QStringList& Filters) : FFilters(Filters) { setNameFilters(Filters); }
+    TNameDialog(const QStringList& Filters, QWidget* Parent) : QFileDialog(Parent), FFilters(Filters)
+    {
+        setNameFilters(Filters);
+    }
 
     // The one file chosen, once the dialog has been accepted.
     QString ChosenFile() const;
@@ -111,7 +116,10 @@ QString TNameDialog::ChosenFile() const
 bool TFileDialog::Execute()
 {
     const QStringList Filters = NameFilters(Filter);
-    TNameDialog Dialog(Filters);
+    // The dialog belongs to the window of the form that owns it, so window managers keep it above
+    // that window and float it over it.
+    const auto* OwnerControl = dynamic_cast<const TControl*>(Owner());
+    TNameDialog Dialog(Filters, OwnerControl ? WidgetOf(OwnerControl)->window() : nullptr);
     Dialog.setOption(QFileDialog::DontUseNativeDialog);
     // Any typed name is accepted and an existing file is replaced without a question.
     Dialog.setFileMode(QFileDialog::AnyFile);

@@ -4,6 +4,7 @@
 
 #include "ExtCtrls.h"
 
+#include "Accessibility.h"
 #include "Jpeg.h"
 #include "Resources.h"
 #include "Toolkit.h"
@@ -77,7 +78,7 @@ void TPanel::SetProperty(const AnsiString& PropertyName, const TPropertyValue& V
         TControl::SetProperty(PropertyName, Value);
 }
 
-class TImageWidget : public QWidget {
+class TImageWidget : public TAccessiblePictureWidget {
 public:
     QImage Picture;
     bool Stretch = false;

@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -127,6 +128,8 @@ void TForm::Show()
     }
     if (!FShownBefore && FPosition == poScreenCenter)
         CenterOnScreen();
+    if (FBorderStyle == bsDialog)
+        BelongToMainForm();
     FVisible = true;
     DispatchEvent(OnShow, this);  // the form is shown even when its handler fails
     WindowOf(this)->showNormal();  // a form hidden while minimised comes back restored
@@ -202,6 +205,17 @@ void TForm::PressDefaultButton()
 {
     if (TButton* Button = DefaultButton())
         Button->Click();
+}
+
+// A window with a dialog frame belongs to the main window: window managers keep it above that
+// window and float it over it, instead of treating it as a window of its own.
+void TForm::BelongToMainForm()
+{
+    const auto* Main = Application ? dynamic_cast<const TForm*>(Application->MainForm()) : nullptr;
+    if (!Main || Main == this || !WindowOf(Main)->windowHandle())
+        return;
+    WindowOf(this)->winId();  // the native window, which carries the owner to the window manager
+    WindowOf(this)->windowHandle()->setTransientParent(WindowOf(Main)->windowHandle());
 }
 
 void TForm::CenterOnScreen()

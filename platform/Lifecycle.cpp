@@ -17,14 +17,19 @@ namespace {
 
 QApplication* Toolkit = nullptr;
 
-// The toolkit's own texts (the buttons and labels of the file dialogs) in the user's language, as
-// the system's other programs show them. The program's own texts are not translated.
-void LoadToolkitTranslation()
+// The texts of the libraries in the user's language, as the system's other programs show them:
+// the toolkit's own (the file dialogs' buttons and labels) and the edit control's (its context
+// menu), wherever the library has a translation for the locale. The program's own texts are not
+// translated.
+void LoadLibraryTranslations()
 {
-    auto* Translation = new QTranslator(Toolkit);
-    if (Translation->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(Translation);
+    for (const QString& Library : {QStringLiteral("qtbase"), QStringLiteral("qscintilla")}) {
+        auto* Translation = new QTranslator(Toolkit);
+        if (Translation->load(QLocale(), Library, QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QApplication::installTranslator(Translation);
+        else
+            delete Translation;
+    }
 }
 
 }
@@ -32,7 +37,7 @@ void LoadToolkitTranslation()
 void InitializePlatform(int& argc, char** argv)
 {
     Toolkit = new QApplication(argc, argv);
-    LoadToolkitTranslation();
+    LoadLibraryTranslations();
     InstallAccessibility();
     Application = new TApplication;
     WatchSessionEnd();

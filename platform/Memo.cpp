@@ -384,7 +384,7 @@ void TMemoEditor::ShowBothScrollBars()
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-// Scintilla takes fonts in points; the form's font is given in pixels.
+// Scintilla takes fonts in points; the form's font is given in pixels. The colours are the palette's.
 void TMemoEditor::ApplyFontAndColors()
 {
     const QFont Font = font();
@@ -397,6 +397,11 @@ void TMemoEditor::ApplyFontAndColors()
     SendScintilla(SCI_STYLESETFORE, STYLE_DEFAULT, palette().color(QPalette::Text));
     SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, palette().color(QPalette::Base));
     SendScintilla(SCI_STYLECLEARALL);
+    // The caret and the selection follow the palette as the text does, so they stay visible on a
+    // dark background.
+    setCaretForegroundColor(palette().color(QPalette::Text));
+    setSelectionBackgroundColor(palette().color(QPalette::Highlight));
+    setSelectionForegroundColor(palette().color(QPalette::HighlightedText));
 }
 
 void TMemoEditor::changeEvent(QEvent* Event)

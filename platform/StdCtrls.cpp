@@ -9,6 +9,7 @@
 #include "QtConvert.h"
 #include "Toolkit.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,7 +21,29 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+
+namespace {
+
+// The relative luminance of a colour on the sRGB screen, 0 for black to 1 for white.
+double Luminance(const QColor& Color)
+{
+    const auto Linear = [](double Channel) {
+        return Channel <= 0.04045 ? Channel / 12.92 : std::pow((Channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * Linear(Color.redF()) + 0.7152 * Linear(Color.greenF()) + 0.0722 * Linear(Color.blueF());
+}
+
+// How far two colours stand apart, from 1 : 1 for the same colour to 21 : 1 for black on white.
+double ContrastRatio(const QColor& One, const QColor& Other)
+{
+    const double Lighter = std::max(Luminance(One), Luminance(Other));
+    const double Darker = std::min(Luminance(One), Luminance(Other));
+    return (Lighter + 0.05) / (Darker + 0.05);
+}
+
+}
 
 class TLabelWidget : public TAccessibleLabelWidget {
 public:
@@ -83,7 +106,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter Painter(this);
-        Painter.setPen(palette().color(QPalette::WindowText));
+        Painter.setPen(TextColor());
         if (WordWrap)
             Painter.drawText(QRectF(rect()), Text, Options());
         else
@@ -120,6 +143,17 @@ protected:
     }
 
 private:
+    // The label's own colour where it stands out from the background as text must (a contrast of
+    // 4.5 : 1); where it does not, as a fixed colour on a dark theme, the theme's colour for such
+    // text: for a link the palette's link colour, otherwise the palette's text colour.
+    QColor TextColor() const
+    {
+        const QColor Designed = palette().color(QPalette::WindowText);
+        if (ContrastRatio(Designed, palette().color(QPalette::Window)) >= 4.5)
+            return Designed;
+        return IsLink() ? palette().color(QPalette::Link) : QApplication::palette(this).color(QPalette::WindowText);
+    }
+
     // The caption in one line, line breaks as spaces, laid out as drawText lays it out, once for
     // the label's size and every paint until the caption or the font changes: the statistics
     // window's count changes with every key.

@@ -26,6 +26,7 @@ object AboutBox: TAboutBox
       Height = 57
       Picture = 'About_U.jpg'
       Stretch = True
+      Hint = 'Eine Textseite und ein Fenster mit einem Balkendiagramm'
     end
     object ProductName: TLabel
       Left = 88

@@ -22,6 +22,7 @@ object Main_TFp: TMain_TFp
     ScrollBars = ssBoth
     TabOrder = 0
     WantTabs = True
+    Hint = 'Dokumenttext'
     OnChange = Content_TMpChange
   end
   object Menu_TMMp: TMainMenu

@@ -1,8 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The windows as a screen reader sees them over AT-SPI: the statistics window's counts and their
-# change events, the About box's role, texts and link, the help menu's name, and the link opened
-# from the keyboard. Run by accessibility.sh inside a session bus, on its X server.
+# The windows as a screen reader sees them over AT-SPI: the edit control's name and its context
+# menu's language, the statistics window's counts and their change events, the About box's role,
+# texts, picture and link, the help menu's name, and the link opened from the keyboard. Run by
+# accessibility.sh inside a session bus, on its X server.
 # Usage: accessibility.py VELMORA WORK_FOLDER
 import os
 import subprocess
@@ -102,6 +103,31 @@ try:
         check(f"the label's name is {caption!r}", label.name == caption, label.name)
         check(f"the label's text is {caption!r}", text_of(label) == caption, text_of(label))
 
+    # The edit control is named after its role in the window.
+    edit = next((node for node in descendants(main) if node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)),
+                None)
+    check("the edit control is named Dokumenttext", edit and edit.name == "Dokumenttext",
+          edit and (edit.name, edit.getRoleName()))
+
+    # Its context menu speaks the session's language, as the rest of the window does. A popup menu
+    # is no child of the application: a screen reader meets it through the item that takes the
+    # focus.
+    focused_items = []
+    pyatspi.Registry.registerEventListener(
+        lambda event: event.detail1 and event.source.getRole() == pyatspi.ROLE_MENU_ITEM
+        and focused_items.append(event.source), "object:state-changed:focused")
+    xdotool("mousemove", "--window", main_id, "200", "200", "click", "3")
+    time.sleep(0.5)
+    xdotool("key", "Down")
+    wait_for(lambda: focused_items)
+    popup = focused_items[-1].parent if focused_items else None
+    captions = [node.name for node in popup if node and node.getRole() == pyatspi.ROLE_MENU_ITEM] if popup else []
+    check("the edit control's context menu is German",
+          {"Rückgängig", "Ausschneiden", "Kopieren", "Einfügen"} <= set(captions), captions)
+    check("no caption of the context menu is English",
+          captions and not {"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"} & set(captions), captions)
+    xdotool("key", "Escape")
+
     # The help menu has a name that can be spoken: the menu bar's items are the menus.
     bar = next(node for node in descendants(main) if node.getRole() == pyatspi.ROLE_MENU_BAR)
     menus = [node.name for node in bar]
@@ -117,6 +143,9 @@ try:
     texts = [text_of(node) for node in descendants(about) if node.getRole() == pyatspi.ROLE_LABEL]
     check("the About box's name and version are labels", texts[:2] == ["Velmora", "Version 1.0"], texts)
     check("the About box's description is a label", len(texts) == 3 and "Document/View" in texts[2], texts)
+    pictures = [(node.name, node.getRoleName()) for node in descendants(about) if node.getRole() == pyatspi.ROLE_IMAGE]
+    check("the About box's picture is an image named by what it shows",
+          pictures == [("Eine Textseite und ein Fenster mit einem Balkendiagramm", "image")], pictures)
     link = next((node for node in descendants(about) if node.getRole() == pyatspi.ROLE_LINK), None)
     check("the About box has a link", link)
     address = link.name

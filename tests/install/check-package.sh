@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # check-package.sh BUILD_DIR: checks the Debian package that `cmake --build BUILD_DIR --target
-# package` wrote: lintian finds no error and no warning that the README does not explain; it
+# package` wrote: lintian finds no error and no warning that docs/packaging.md does not explain; it
 # holds what a desktop needs; its dependencies come from the linked libraries; unpacked into a
 # scratch folder, it starts on Xvfb and its About link names the unpacked help page.
 set -uo pipefail
@@ -17,10 +17,10 @@ source "$install_tests/lib.sh"
 lintian --allow-root --fail-on none --tag-display-limit 0 "$deb" > "$work/lintian" 2>&1
 check "lintian runs" test $? -eq 0
 check "lintian finds no error" bash -c "! grep '^E: ' '$work/lintian'"
-# A warning that is kept is explained in the README's lintian list.
-explained=$(sed -n '/^<!-- lintian warnings kept -->$/,/^<!-- end -->$/p' "$install_tests/../../README.md")
+# A warning that is kept is explained in the lintian list of docs/packaging.md.
+explained=$(sed -n '/^<!-- lintian warnings kept -->$/,/^<!-- end -->$/p' "$install_tests/../../docs/packaging.md")
 while read -r tag; do
-  check "lintian warning $tag is explained in the README" grep -qF "\`$tag\`" <<<"$explained"
+  check "lintian warning $tag is explained in docs/packaging.md" grep -qF "\`$tag\`" <<<"$explained"
 done < <(sed -n 's/^W: velmora[^:]*: \([a-z0-9-]*\).*/\1/p' "$work/lintian" | sort -u)
 grep '^[EW]: ' "$work/lintian"
 

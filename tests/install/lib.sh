@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the install checks, sourced after the end-to-end helpers (tests/e2e/lib.sh), whose X
 # server, work folder and tally they use.
+install_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # A stand-in for the desktop's opener, found first in PATH: it writes down what it is handed.
 mkdir -p "$work/opener"
@@ -59,19 +60,42 @@ check_desktop_entry() {
   check "$name has a German comment" grep -q '^Comment\[de\]=.*ä' "$entry"
 }
 
-# check_icons NAME SHARE: the launcher icons under SHARE/icons/hicolor at their sizes, every one
-# drawn from the same picture: full colour with transparency, and at 32 x 32 the 256 x 256 icon
-# scaled down (not the program's own 16-colour window icon).
+# check_icons NAME SHARE: the launcher icons under SHARE/icons/hicolor are the program's own window
+# icon, app/MAINICON.png: every size in full colour with transparency and, scaled to 32 x 32, that
+# picture; the scalable one, its squares painted on a 32 x 32 grid, that picture pixel for pixel.
 check_icons() {
-  local name=$1 icons=$2/icons/hicolor size
+  local name=$1 icons=$2/icons/hicolor size difference
+  local window_icon=$install_lib/../../app/MAINICON.png
   for size in 32 48 64 128 256; do
     check "$name: ${size}x${size} icon" test "$(identify -format '%m %wx%h %[png:IHDR.color-type-orig]' "$icons/${size}x${size}/apps/velmora.png" 2>&1)" = "PNG ${size}x${size} 6"
+    difference=$(convert "$icons/${size}x${size}/apps/velmora.png" -filter box -resize 32x32 - |
+      compare -metric RMSE - "$window_icon" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+    check "$name: the ${size}x${size} icon is the window icon's picture (RMSE $difference)" \
+      python3 -c "import sys; sys.exit(not float(sys.argv[1]) < 0.1)" "$difference"
   done
-  local difference
-  difference=$(convert "$icons/256x256/apps/velmora.png" -resize 32x32 - | compare -metric RMSE - "$icons/32x32/apps/velmora.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
-  check "$name: the 32 x 32 icon is the large one scaled down (RMSE $difference)" \
-    python3 -c "import sys; sys.exit(not float(sys.argv[1]) < 0.05)" "$difference"
-  check "$name: scalable icon" grep -q '<svg' "$icons/scalable/apps/velmora.svg"
+  check "$name: the scalable icon is the window icon's picture" \
+    python3 - "$icons/scalable/apps/velmora.svg" <(convert "$window_icon" -depth 8 txt:-) <<'PAINT'
+import re, sys, xml.etree.ElementTree as tree
+svg = tree.parse(sys.argv[1]).getroot()
+assert svg.get("viewBox") == "0 0 32 32", svg.get("viewBox")
+grid = {}
+for rect in svg.iter("{http://www.w3.org/2000/svg}rect"):
+    x, y, w, h = (int(rect.get(k)) for k in ("x", "y", "width", "height"))
+    alpha = round(float(rect.get("fill-opacity", "1")) * 255)
+    for row in range(y, y + h):
+        for column in range(x, x + w):
+            grid[column, row] = rect.get("fill").upper() + "%02X" % alpha
+wrong = []
+for line in open(sys.argv[2]):
+    found = re.match(r"(\d+),(\d+): \([^)]*\) *(#[0-9A-F]{8})", line)
+    if found:
+        x, y, colour = int(found[1]), int(found[2]), found[3]
+        painted = grid.get((x, y), colour[:7] + "00" if colour.endswith("00") else "(none)")
+        if painted != colour:
+            wrong.append(f"{x},{y}: {painted} instead of {colour}")
+if wrong:
+    sys.exit("\n".join(wrong[:10]))
+PAINT
 }
 
 # check_metainfo NAME SHARE: the software centre description validates.
