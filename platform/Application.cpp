@@ -6,7 +6,6 @@
 
 #include "QtConvert.h"
 #include "Resources.h"
-#include "Toolkit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,7 +15,6 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QWidget>
-#include <QWindow>
 
 #include <new>
 
@@ -135,19 +133,11 @@ void CopyOnCtrlC(QMessageBox& Box)
 void TApplication::ShowException(const Exception& Failure)
 {
     QPointer<QWidget> ActiveWindow = QApplication::activeWindow();
-    QWidget* Owner = ActiveWindow ? ActiveWindow.data() : FMainForm ? ToolkitObjectOf<QWidget>(FMainForm->Window()) : nullptr;
     QPointer<QWidget> Focus = QApplication::focusWidget();
     QMessageBox Box(QMessageBox::Critical, ToQString(Title), ToQString(ErrorBoxText(Failure.Message)),
                     QMessageBox::Ok);
     Box.setTextFormat(Qt::PlainText);
     Box.setWindowModality(Qt::ApplicationModal);
-    // The box belongs to the active window, or to the main window when none is active, so window
-    // managers keep it above that window; it is no child of it, since that window may go while
-    // the box is open.
-    if (Owner && Owner->windowHandle()) {
-        Box.winId();
-        Box.windowHandle()->setTransientParent(Owner->windowHandle());
-    }
     CopyOnCtrlC(Box);
     Box.exec();
     if (ActiveWindow)

@@ -12,16 +12,12 @@
 void DispatchEvent(const TNotifyEvent& Handler, TObject* Sender);
 void DispatchCall(const std::function<void()>& Call);
 
-struct TToolkitObject;
-
 // A form as the application sees it: the first one created is the main form, shown when the
 // message loop starts. The application sits below the controls, which dispatch through it, so it
 // knows the forms above them only through this.
 class TApplicationForm {
 public:
     virtual void Show() = 0;
-    // The form's window, which the application's boxes belong to when no window is active.
-    virtual TToolkitObject* Window() const = 0;
 
 protected:
     ~TApplicationForm() = default;

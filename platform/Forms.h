@@ -74,7 +74,6 @@ public:
     // Makes the form visible in its normal state as the active window; OnShow runs before it
     // appears. Showing a shown form only restores it and brings it to the front.
     void Show() override;
-    TToolkitObject* Window() const override { return Handle(); }
     // Runs OnHide and hides the form; hiding a hidden form does nothing.
     void Hide();
     // The main form's close ends the application without hiding it; any other form is hidden.

@@ -2,9 +2,9 @@
 # SPDX-FileCopyrightText: 2026 The Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program among the desktop's windows on a real X server: its window icon comes in every size,
-# the About box, both file dialogs and the error box tell the window manager that they belong to
-# the main window (WM_TRANSIENT_FOR), and in a dark theme (the qt6ct platform theme with its
-# darker palette) the caret stands out from the text area.
+# the About box and both file dialogs tell the window manager that they belong to the main window
+# (WM_TRANSIENT_FOR), and in a dark theme (the qt6ct platform theme with its darker palette) the
+# caret stands out from the text area.
 # Usage: desktop.sh PATH_TO_VELMORA
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -49,14 +49,6 @@ for mnemonic in f u; do
     fail "the file dialog of Datei/$mnemonic opened"
   fi
 done
-# The error box belongs to the window whose action failed.
-file_dialog f "$work/fehlt.txt"
-if box=$(wait_window_count '^Velmora$' 2 && xdotool search --onlyvisible --name '^Velmora$' | grep -vx "$main_window" | tail -n 1); then
-  check_owner "the error box" "$box"
-  xdotool windowfocus --sync "$box" key Return
-else
-  fail "the error box opened"
-fi
 stop_editor
 
 # The darker palette of qt6ct: text #ffffff on #3d3d3d. The caret is what differs between the
