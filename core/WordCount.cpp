@@ -218,6 +218,8 @@ void ScanQuoted(TScan& Scan)
 
 class TWordMachine : public TChunkMachine {
 public:
+    TWordMachine() : TChunkMachine(Ended + 1) {}
+
     TStep Run(const char* Bytes, std::size_t Length, int State) const override
     {
         if (State == Ended)
