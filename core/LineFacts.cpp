@@ -4,45 +4,105 @@
 
 #include "LineFacts.h"
 
+#include "ByteMasks.h"
+
 #include <algorithm>
 
 #include <emmintrin.h>
 
 namespace {
 
-// The first CR or LF at or behind From, or Length; read 16 bytes at a time.
-std::size_t NextBreak(const char* Bytes, std::size_t From, std::size_t Length)
+using ByteMasks::BlockSize;
+using ByteMasks::Mask;
+
+struct TBreaks {
+    Mask Crs;
+    Mask Lfs;
+};
+
+TBreaks ReadBreaks(const char* From)
 {
-    const __m128i Cr = _mm_set1_epi8('\r');
-    const __m128i Lf = _mm_set1_epi8('\n');
-    for (; From + 16 <= Length; From += 16) {
-        const __m128i Block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + From));
-        const int Breaks = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(Block, Cr), _mm_cmpeq_epi8(Block, Lf)));
-        if (Breaks)
-            return From + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(Breaks)));
+    Mask Crs[4];
+    Mask Lfs[4];
+    for (int Part = 0; Part < 4; ++Part) {
+        const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From + 16 * Part));
+        Crs[Part] = ByteMasks::SixteenBits(_mm_cmpeq_epi8(Bytes, _mm_set1_epi8('\r')));
+        Lfs[Part] = ByteMasks::SixteenBits(_mm_cmpeq_epi8(Bytes, _mm_set1_epi8('\n')));
     }
-    while (From < Length && Bytes[From] != '\r' && Bytes[From] != '\n')
-        ++From;
-    return From;
+    return {ByteMasks::OfParts(Crs), ByteMasks::OfParts(Lfs)};
 }
 
-// The bytes of the line end at Position: 2 for a CR LF within the bytes, else 1.
-std::size_t EndWidth(const char* Bytes, std::size_t Position, std::size_t Length)
-{
-    return Bytes[Position] == '\r' && Position + 1 < Length && Bytes[Position + 1] == '\n' ? 2 : 1;
-}
+// The line ends of the bytes one block at a time: a bit at each lone CR or LF and at the CR of a
+// CR LF; a block's bit 0 is no end where it is the LF behind a CR ending the block before.
+class TLineEnds {
+public:
+    TLineEnds(const char* Bytes, std::size_t Length) : FBytes(Bytes), FLength(Length) {}
 
-// Calls Ended(position, width) for each line end of the bytes in order until it returns false; a
-// CR at the last byte has width 1, for what follows is not known here.
+    bool AtEnd() const { return FBlock >= FLength; }
+    std::size_t Block() const { return FBlock; }
+    Mask Next()
+    {
+        const std::size_t Available = std::min<std::size_t>(BlockSize, FLength - FBlock);
+        const TBreaks Breaks = ByteMasks::LoadBlock(FBytes + FBlock, Available, ReadBreaks);
+        const Mask Ends = Breaks.Crs | (Breaks.Lfs & ~(Breaks.Crs << 1 | FCrBefore));
+        FCrBefore = Breaks.Crs >> (BlockSize - 1);
+        FBlock += BlockSize;
+        return Ends;
+    }
+
+    // The bytes of the line end at Position: 2 for a CR LF within the bytes, else 1.
+    std::size_t Width(std::size_t Position) const
+    {
+        return FBytes[Position] == '\r' && Position + 1 < FLength && FBytes[Position + 1] == '\n' ? 2 : 1;
+    }
+
+private:
+    const char* const FBytes;
+    const std::size_t FLength;
+    std::size_t FBlock = 0;
+    Mask FCrBefore = 0;
+};
+
+// Calls Ended(position, width) for each line end of the bytes in order; a CR at the last byte has
+// width 1, for what follows is not known here.
 template <class TEnded>
 void ForEachLineEnd(const char* Bytes, std::size_t Length, const TEnded& Ended)
 {
-    for (std::size_t Position = NextBreak(Bytes, 0, Length); Position < Length;) {
-        const std::size_t Width = EndWidth(Bytes, Position, Length);
-        if (!Ended(Position, Width))
-            return;
-        Position = NextBreak(Bytes, Position + Width, Length);
+    TLineEnds Ends(Bytes, Length);
+    while (!Ends.AtEnd()) {
+        const std::size_t Block = Ends.Block();
+        for (Mask Bits = Ends.Next(); Bits; Bits &= Bits - 1) {
+            const std::size_t Position = Block + static_cast<std::size_t>(ByteMasks::FirstBit(Bits));
+            Ended(Position, Ends.Width(Position));
+        }
     }
+}
+
+int CountLineEnds(const char* Bytes, std::size_t Length)
+{
+    int Count = 0;
+    for (TLineEnds Ends(Bytes, Length); !Ends.AtEnd();)
+        Count += ByteMasks::CountBits(Ends.Next());
+    return Count;
+}
+
+// The offset behind the line end of the given number, counted from 1; the bytes hold that many.
+std::size_t BehindLineEnd(const char* Bytes, std::size_t Length, int Number)
+{
+    for (TLineEnds Ends(Bytes, Length); !Ends.AtEnd();) {
+        const std::size_t Block = Ends.Block();
+        Mask Bits = Ends.Next();
+        const int InBlock = ByteMasks::CountBits(Bits);
+        if (InBlock < Number) {
+            Number -= InBlock;
+            continue;
+        }
+        for (; Number > 1; --Number)
+            Bits &= Bits - 1;
+        const std::size_t Position = Block + static_cast<std::size_t>(ByteMasks::FirstBit(Bits));
+        return Position + Ends.Width(Position);
+    }
+    return Length;
 }
 
 }  // namespace
@@ -74,7 +134,6 @@ TLineFacts TLineFactsSummary::Of(const char* Bytes, std::size_t Length) const
         LineOfLength(Position - LineBegin);
         ++Facts.Ends;
         LineBegin = Position + Width;
-        return true;
     });
     LineOfLength(Length - LineBegin);
     Facts.Last = static_cast<int>(Length - LineBegin);
@@ -136,12 +195,7 @@ int LineStart(const AnsiString& Text, int Line)
     const std::size_t Length = static_cast<std::size_t>(Found.Length);
     // An LF that completes a CR ending the text before the chunk is no line end of its own.
     const std::size_t From = Found.Before.EndsWithCr && Found.Bytes[0] == '\n';
-    int Ends = Found.Before.Ends;
-    std::size_t Behind = 0;
-    ForEachLineEnd(Found.Bytes + From, Length - From, [&](std::size_t Position, std::size_t Width) {
-        Behind = From + Position + Width;
-        return ++Ends < Line;
-    });
+    const std::size_t Behind = From + BehindLineEnd(Found.Bytes + From, Length - From, Line - Found.Before.Ends);
     // A CR at the chunk's end and an LF at the next one's start are one line end.
     const int Start = Found.Start + static_cast<int>(Behind);
     if (Behind == Length && Found.Bytes[Length - 1] == '\r' && Start < Text.Length() && Text.Byte(Start) == '\n')
@@ -157,8 +211,12 @@ int LineOf(const AnsiString& Text, int Offset)
     Offset = std::max(Offset, 0);
     const TChunkFound<TLineFacts> Found =
         Text.Seek(Summary, [Offset](const TLineFacts& Facts) { return Facts.Length > Offset; });
+    const char* const Bytes = Found.Bytes;
     const std::size_t Inside = static_cast<std::size_t>(Offset - Found.Start);
-    const TLineFacts Before = Summary.Join(Found.Before, Summary.Of(Found.Bytes, Inside));
+    // An LF that completes a CR ending the text before the chunk is no line end of its own.
+    const std::size_t From = std::min<std::size_t>(Found.Before.EndsWithCr && Bytes[0] == '\n', Inside);
+    const int Ends = Found.Before.Ends + CountLineEnds(Bytes + From, Inside - From);
     // The LF of a CR LF belongs to the line the CR ends.
-    return Before.Ends - (Before.EndsWithCr && Found.Bytes[Inside] == '\n');
+    const bool CrBefore = Inside > 0 ? Bytes[Inside - 1] == '\r' : Found.Before.EndsWithCr;
+    return Ends - (CrBefore && Bytes[Inside] == '\n');
 }
