@@ -52,19 +52,10 @@ static void BM_LineOf(benchmark::State& State)
         benchmark::DoNotOptimize(LineOf(Text, Offsets[Next++ % Offsets.size()]));
 }
 
-// The line facts of a text read the first time, as the word count's benchmark reads it: each
-// round a text not summarised yet, made outside the timing.
+// The line facts of a text read the first time, as the word count's benchmark reads it.
 static void BM_LineFactsFirstRead(benchmark::State& State)
 {
-    const AnsiString File = ReadTextFile(State.range(0));
-    const std::string Bytes(File.c_str(), static_cast<size_t>(File.Length()));
-    for (auto _ : State) {
-        State.PauseTiming();
-        const AnsiString Text{std::string(Bytes)};
-        State.ResumeTiming();
-        benchmark::DoNotOptimize(Text.Summarize(LineFacts()));
-    }
-    State.SetBytesProcessed(State.iterations() * File.Length());
+    TimeFirstReads(State, ReadTextFile(State.range(0)), [](const AnsiString& Text) { return Text.Summarize(LineFacts()); });
 }
 
 // One key typed into the middle line until the document, the editor and the shown windows are up

@@ -191,7 +191,7 @@ public:
     }
 
     const int States;
-    const std::unique_ptr<std::atomic<std::uint64_t>[]> Runs;
+    const std::unique_ptr<std::atomic<std::uint64_t>[]> Runs;  // filled in as they are asked for
 };
 
 TRegistered::TRegistered() : FKey(TRegistry::Instance().Add(*this)) {}
@@ -305,11 +305,10 @@ const TKept& TRopeNode::Keep(std::unique_ptr<TKept> Value) const
     }
 }
 
-TFoldRuns& TRopeNode::RunsOf(const TChunkMachine& Machine) const
+const TFoldRuns& TRopeNode::RunsOf(const TChunkMachine& Machine) const
 {
-    if (const TKept* Runs = Kept(Machine.Key()))
-        return const_cast<TFoldRuns&>(static_cast<const TFoldRuns&>(*Runs));
-    return const_cast<TFoldRuns&>(static_cast<const TFoldRuns&>(Keep(std::make_unique<TFoldRuns>(Machine))));
+    const TKept* Runs = Kept(Machine.Key());
+    return static_cast<const TFoldRuns&>(Runs ? *Runs : Keep(std::make_unique<TFoldRuns>(Machine)));
 }
 
 namespace {

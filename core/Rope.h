@@ -116,7 +116,7 @@ public:
     std::string BrokenInvariant() const;
 
 private:
-    TFoldRuns& RunsOf(const TChunkMachine& Machine) const;
+    const TFoldRuns& RunsOf(const TChunkMachine& Machine) const;
     bool ReadBy(const TChunkMachine& Machine) const;
     static void ReadAhead(const TChunkMachine& Machine, int State, const std::vector<const TRopeNode*>& Unread,
                           int Groups);

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <optional>
 #include <stdexcept>
 #include <random>
 #include <string>
@@ -396,19 +395,4 @@ TEST(AnsiString, AFoldKeepsARunForEveryStateOfTheMachineAndRefusesOthers)
     };
     EXPECT_THROW(Text.Fold(TOutOfBounds(), 0), std::out_of_range);
     EXPECT_EQ(Text.BrokenInvariant(), "");
-}
-
-// A machine is known by its registration, not its address: one made where another was reads the
-// text afresh.
-TEST(AnsiString, AMachineMadeWhereAnotherWasReadsItsOwnRuns)
-{
-    const AnsiString Text = ChunkedText({"a,b", ",c", "\rd"});
-    std::optional<TByteCounter> Counter;
-    const void* Place = nullptr;
-    for (const auto& [Counted, Count] : {std::pair{',', 2}, std::pair{'\r', 1}, std::pair{'x', 0}}) {
-        Counter.emplace(Counted);
-        ASSERT_TRUE(Place == nullptr || Place == &*Counter);
-        Place = &*Counter;
-        EXPECT_EQ(Text.Fold(*Counter, 0).Added, Count) << Counted;
-    }
 }

@@ -295,21 +295,39 @@ private:
     const std::thread::id FMaker = std::this_thread::get_id();
 };
 
+// The count of one byte value as a counter of one state.
+class TByteMachine : public TChunkMachine {
+public:
+    explicit TByteMachine(char Counted) : TChunkMachine(1), FCounted(Counted) {}
+    TStep Run(const char* Bytes, std::size_t Length, int State) const override
+    {
+        return {static_cast<int>(std::count(Bytes, Bytes + Length, FCounted)), State};
+    }
+
+private:
+    const char FCounted;
+};
+
 }  // namespace
 
-// A summary is known by its registration, not its address: one made where another was, after
-// that one is gone, reads the text afresh and never takes the other's values.
+// Summaries and counters are known by their registration, not their address: one made where
+// another was, after that one is gone, reads the text afresh and never takes the other's values.
 TEST(Summary, OneMadeWhereAnotherWasReadsItsOwnValues)
 {
     const AnsiString Text = ChunkedText({"aab", "bbb", "ab"});
     std::optional<TByteTally> Tally;
-    const void* Place = nullptr;
+    std::optional<TByteMachine> Machine;
+    const void* TallyPlace = nullptr;
+    const void* MachinePlace = nullptr;
     for (const auto& [Counted, Count] : {std::pair{'a', 3}, std::pair{'b', 5}, std::pair{'a', 3}}) {
         Tally.emplace(Counted);
-        ASSERT_TRUE(Place == nullptr || Place == &*Tally);
-        Place = &*Tally;
+        Machine.emplace(Counted);
+        ASSERT_TRUE(TallyPlace == nullptr || (TallyPlace == &*Tally && MachinePlace == &*Machine));
+        TallyPlace = &*Tally;
+        MachinePlace = &*Machine;
         EXPECT_EQ(Text.Summarize(*Tally), Count) << Counted;
         EXPECT_EQ(Tally->Reads, 3) << Counted;
+        EXPECT_EQ(Text.Fold(*Machine, 0).Added, Count) << Counted;
     }
 }
 
