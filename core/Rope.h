@@ -62,7 +62,7 @@ public:
         int Added;
         int State;
     };
-    // At least one state; a state is kept in 31 bits.
+    // At least one state.
     explicit TChunkMachine(int States);
     int States() const { return FStates; }
     virtual TStep Run(const char* Bytes, std::size_t Length, int State) const = 0;
