@@ -20,8 +20,9 @@
 // so the value of a text does not depend on where its chunks end. A rope keeps the value of every
 // node it was asked for, under the summary's key: after an edit only the nodes the edit made are
 // joined again, and only its new chunks read. Each summary made has a key of its own; one made
-// with other data (a font's advance widths, say) is another summary. Of runs on several threads
-// at once where a large text is read the first time. TValue is copyable and has ==.
+// with other data (a font's advance widths, say) is another summary, which reads every text
+// afresh, so keep one for as long as its data holds. Of runs on several threads at once where a
+// large text is read the first time. TValue is copyable and has ==.
 template <class TValue>
 class TSummary : public TSummaryKind {
 public:
