@@ -6,6 +6,8 @@
 
 #include "AnsiString.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <string>
 
@@ -23,3 +25,18 @@ std::string TextFile(std::int64_t Size);
 // A file in the text folder for a benchmark to write.
 std::string ScratchFile(const std::string& Name);
 AnsiString ReadTextFile(std::int64_t Size);
+
+// Times Read(text) on the bytes of File, each round on a text made of them outside the timing: a
+// string keeps what was read of its chunks, so each round reads a text that has not been read yet.
+template <class TRead>
+void TimeFirstReads(benchmark::State& State, const AnsiString& File, const TRead& Read)
+{
+    const std::string Bytes(File.c_str(), static_cast<size_t>(File.Length()));
+    for (auto _ : State) {
+        State.PauseTiming();
+        const AnsiString Text{std::string(Bytes)};
+        State.ResumeTiming();
+        benchmark::DoNotOptimize(Read(Text));
+    }
+    State.SetBytesProcessed(State.iterations() * File.Length());
+}

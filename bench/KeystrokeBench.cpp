@@ -46,6 +46,7 @@ namespace {
 
 class TLineFeeds : public TChunkMachine {
 public:
+    TLineFeeds() : TChunkMachine(1) {}
     TStep Run(const char* Bytes, std::size_t Length, int State) const override
     {
         return {static_cast<int>(std::count(Bytes, Bytes + Length, '\n')), State};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Rope.h"
+#include "Summary.h"
 
 #include <memory>
 #include <string>
@@ -43,6 +44,16 @@ public:
     AnsiString Replaced(int Position, int Deleted, const AnsiString& Inserted) const;
     // The machine's run over the bytes from State; see TChunkMachine.
     TChunkMachine::TStep Fold(const TChunkMachine& Machine, int State) const;
+    // The summary's value for this text; see TSummary. After an edit only what the edit made is
+    // read and joined again.
+    template <class TValue>
+    TValue Summarize(const TSummary<TValue>& Summary) const { return Rope::Summarize(FRope, Summary); }
+    // The first chunk at whose end Reached(value up to there) holds; see Rope::Seek.
+    template <class TValue, class TReached>
+    TChunkFound<TValue> Seek(const TSummary<TValue>& Summary, const TReached& Reached) const
+    {
+        return Rope::Seek(FRope, Summary, Reached);
+    }
     // Calls Visit(bytes, length) for each chunk in order; no copy of the text.
     template <class TVisit>
     void ForEachChunk(TVisit&& Visit) const { Rope::ForEachChunk(FRope, Visit); }

@@ -10,7 +10,9 @@
 #include <climits>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +80,7 @@ bool Adjacent(const TRope& Left, const TRope& Right)
     return Left->Buffer() && Left->Buffer() == Right->Buffer() && Left->Offset() + Left->Length() == Right->Offset();
 }
 
+// A run in 64 bits: known, the state left in the next 31, the count added in the low 32.
 std::uint64_t Packed(TChunkMachine::TStep Step)
 {
     return FoldKnown | std::uint64_t(Step.State) << 32 | static_cast<std::uint32_t>(Step.Added);
@@ -85,8 +88,47 @@ std::uint64_t Packed(TChunkMachine::TStep Step)
 
 TChunkMachine::TStep Unpacked(std::uint64_t Bits)
 {
-    return {static_cast<int>(static_cast<std::uint32_t>(Bits)), static_cast<int>((Bits >> 32) & 0xFF)};
+    return {static_cast<int>(static_cast<std::uint32_t>(Bits)), static_cast<int>((Bits >> 32) & 0x7FFFFFFF)};
 }
+
+// The summaries and machines that exist, by key: a value kept for one that is gone is neither
+// read nor checked again.
+class TRegistry {
+public:
+    static TRegistry& Instance()
+    {
+        // Never destroyed: static summaries unregister at exit in any order.
+        static TRegistry& Registry = *new TRegistry;
+        return Registry;
+    }
+
+    std::uint64_t Add(const TRegistered& Registered)
+    {
+        const std::lock_guard<std::mutex> Guard(Lock);
+        const std::uint64_t Key = ++LastKey;
+        Living.emplace(Key, &Registered);
+        return Key;
+    }
+
+    void Remove(std::uint64_t Key)
+    {
+        const std::lock_guard<std::mutex> Guard(Lock);
+        Living.erase(Key);
+    }
+
+    // Whether the value agrees with one made again, or its owner is gone.
+    bool Agrees(const TKept& Kept, const std::string& Bytes)
+    {
+        const std::lock_guard<std::mutex> Guard(Lock);
+        const auto Found = Living.find(Kept.Key);
+        return Found == Living.end() || Found->second->Agrees(Kept, Bytes);
+    }
+
+private:
+    std::mutex Lock;
+    std::uint64_t LastKey = 0;
+    std::unordered_map<std::uint64_t, const TRegistered*> Living;
+};
 
 int LeafCount(const TRopeNode& Node)
 {
@@ -139,17 +181,42 @@ std::string BrokenShape(const TRopeNode& Node)
 }  // namespace
 
 // The runs of one machine over one node by entry state; a run is known once its top bit is set.
-struct TFoldRuns {
-    TFoldRuns(const TChunkMachine& Owner, TFoldRuns* Following) : Machine(&Owner), Next(Following)
+class TFoldRuns : public TKept {
+public:
+    explicit TFoldRuns(const TChunkMachine& Machine)
+        : TKept(Machine.Key()), States(Machine.States()), Runs(new std::atomic<std::uint64_t>[States])
     {
-        for (auto& Run : Runs)
-            Run.store(0, std::memory_order_relaxed);
+        for (int State = 0; State < States; ++State)
+            Runs[State].store(0, std::memory_order_relaxed);
     }
 
-    const TChunkMachine* const Machine;
-    TFoldRuns* Next;
-    std::atomic<std::uint64_t> Runs[TChunkMachine::MaxStates];
+    const int States;
+    const std::unique_ptr<std::atomic<std::uint64_t>[]> Runs;  // filled in as they are asked for
 };
+
+TRegistered::TRegistered() : FKey(TRegistry::Instance().Add(*this)) {}
+
+TRegistered::~TRegistered()
+{
+    TRegistry::Instance().Remove(FKey);
+}
+
+TChunkMachine::TChunkMachine(int States) : FStates(States)
+{
+    if (States < 1)
+        throw std::out_of_range("a chunk machine needs at least one state");
+}
+
+bool TChunkMachine::Agrees(const TKept& Kept, const std::string& Bytes) const
+{
+    const auto& Runs = static_cast<const TFoldRuns&>(Kept);
+    for (int State = 0; State < Runs.States; ++State) {
+        const std::uint64_t Bits = Runs.Runs[State].load(std::memory_order_relaxed);
+        if ((Bits & FoldKnown) && Bits != Packed(Run(Bytes.data(), Bytes.size(), State)))
+            return false;
+    }
+    return true;
+}
 
 TRopeNode::TRopeNode(std::shared_ptr<const std::string> Buffer, int Offset, int Length)
     : FLength(Length), FDepth(0), FBuffer(std::move(Buffer)), FOffset(Offset)
@@ -171,8 +238,8 @@ TRopeNode::TRopeNode(TRope Left, TRope Right)
 TRopeNode::~TRopeNode()
 {
     delete FFlat.load();
-    for (TFoldRuns* Runs = FFolds.load(); Runs;)
-        delete std::exchange(Runs, Runs->Next);
+    for (TKept* Kept = FKept.load(); Kept;)
+        delete std::exchange(Kept, Kept->Next);
 }
 
 const char* TRopeNode::Terminated() const
@@ -216,46 +283,82 @@ unsigned char TRopeNode::Byte(int Index) const
     return static_cast<unsigned char>(Node->Data()[Index]);
 }
 
+const TKept* TRopeNode::Kept(std::uint64_t Key) const
+{
+    const TKept* Kept = FKept.load(std::memory_order_acquire);
+    while (Kept && Kept->Key != Key)
+        Kept = Kept->Next;
+    return Kept;
+}
+
+const TKept& TRopeNode::Keep(std::unique_ptr<TKept> Value) const
+{
+    TKept* Head = FKept.load(std::memory_order_acquire);
+    for (;;) {
+        for (const TKept* Kept = Head; Kept; Kept = Kept->Next) {
+            if (Kept->Key == Value->Key)
+                return *Kept;  // another thread kept one first
+        }
+        Value->Next = Head;
+        if (FKept.compare_exchange_weak(Head, Value.get(), std::memory_order_acq_rel, std::memory_order_acquire))
+            return *Value.release();
+    }
+}
+
+const TFoldRuns& TRopeNode::RunsOf(const TChunkMachine& Machine) const
+{
+    const TKept* Runs = Kept(Machine.Key());
+    return static_cast<const TFoldRuns&>(Runs ? *Runs : Keep(std::make_unique<TFoldRuns>(Machine)));
+}
+
 namespace {
 
-TFoldRuns* RunsIn(TFoldRuns* Head, const TChunkMachine& Machine)
+// The chunks below Node in order that have nothing kept that Usable accepts. It enters no node
+// with a usable value, so it visits fewer nodes than the reading in order that follows.
+template <class TUsable>
+void CollectUnread(const TRopeNode& Node, const TUsable& Usable, std::vector<const TRopeNode*>& Unread)
 {
-    while (Head && Head->Machine != &Machine)
-        Head = Head->Next;
-    return Head;
+    if (Usable(Node))
+        return;
+    if (Node.IsLeaf()) {
+        Unread.push_back(&Node);
+        return;
+    }
+    CollectUnread(*Node.Left(), Usable, Unread);
+    CollectUnread(*Node.Right(), Usable, Unread);
+}
+
+// Into how many groups the chunks are read on threads of their own: one where little is unread.
+int ReadingGroups(const std::vector<const TRopeNode*>& Unread)
+{
+    std::size_t UnreadLength = 0;
+    for (const TRopeNode* Leaf : Unread)
+        UnreadLength += static_cast<std::size_t>(Leaf->Length());
+    return std::min<int>(Parallel::PartsFor(UnreadLength), static_cast<int>(Unread.size()));
+}
+
+// Runs Read(first, end) on each of the groups of chunks in a row at once.
+template <class TRead>
+void ReadInGroups(std::size_t Count, int Groups, const TRead& Read)
+{
+    const auto GroupStart = [&](std::size_t Group) { return Count * Group / static_cast<std::size_t>(Groups); };
+    Parallel::Run(Groups, [&](int Group) {
+        Read(GroupStart(static_cast<std::size_t>(Group)), GroupStart(static_cast<std::size_t>(Group) + 1));
+    });
 }
 
 }  // namespace
-
-TFoldRuns& TRopeNode::RunsOf(const TChunkMachine& Machine) const
-{
-    TFoldRuns* Head = FFolds.load(std::memory_order_acquire);
-    TFoldRuns* Added = nullptr;
-    for (;;) {
-        if (TFoldRuns* Runs = RunsIn(Head, Machine)) {
-            delete Added;  // another thread entered the machine first
-            return *Runs;
-        }
-        if (!Added)
-            Added = new TFoldRuns(Machine, Head);
-        Added->Next = Head;
-        if (FFolds.compare_exchange_weak(Head, Added, std::memory_order_acq_rel, std::memory_order_acquire))
-            return *Added;
-    }
-}
 
 // A text is read on several threads only where much of it is unread: once it is loaded, as a
 // rule. A keystroke leaves every chunk but the few it made read, so counting after it starts none.
 TChunkMachine::TStep TRopeNode::Fold(const TChunkMachine& Machine, int State) const
 {
+    if (State < 0 || State >= Machine.States())
+        throw std::out_of_range("a state the chunk machine does not have");
     if (!IsLeaf()) {
         std::vector<const TRopeNode*> Unread;
-        CollectUnread(Machine, Unread);  // none where the machine has read this node
-        std::size_t UnreadLength = 0;
-        for (const TRopeNode* Leaf : Unread)
-            UnreadLength += static_cast<std::size_t>(Leaf->Length());
-        const int Groups = std::min<int>(Parallel::PartsFor(UnreadLength), static_cast<int>(Unread.size()));
-        if (Groups > 1)
+        CollectUnread(*this, [&](const TRopeNode& Node) { return Node.ReadBy(Machine); }, Unread);
+        if (const int Groups = ReadingGroups(Unread); Groups > 1)
             ReadAhead(Machine, State, Unread, Groups);
     }
     return FoldInOrder(Machine, State);
@@ -264,24 +367,10 @@ TChunkMachine::TStep TRopeNode::Fold(const TChunkMachine& Machine, int State) co
 // Whether the machine has read this node from any state.
 bool TRopeNode::ReadBy(const TChunkMachine& Machine) const
 {
-    const TFoldRuns* Runs = RunsIn(FFolds.load(std::memory_order_acquire), Machine);
-    return Runs && std::any_of(std::begin(Runs->Runs), std::end(Runs->Runs), [](const auto& Run) {
+    const auto* Runs = static_cast<const TFoldRuns*>(Kept(Machine.Key()));
+    return Runs && std::any_of(Runs->Runs.get(), Runs->Runs.get() + Runs->States, [](const auto& Run) {
                return (Run.load(std::memory_order_relaxed) & FoldKnown) != 0;
            });
-}
-
-// The chunks below this node in order that the machine has read from no state. It enters no node
-// the machine has read, so it visits fewer nodes than the fold that follows.
-void TRopeNode::CollectUnread(const TChunkMachine& Machine, std::vector<const TRopeNode*>& Unread) const
-{
-    if (ReadBy(Machine))
-        return;
-    if (IsLeaf()) {
-        Unread.push_back(this);
-        return;
-    }
-    FLeft->CollectUnread(Machine, Unread);
-    FRight->CollectUnread(Machine, Unread);
 }
 
 // Splits the unread chunks into groups in a row and reads each group on a thread of its own, the
@@ -294,11 +383,9 @@ void TRopeNode::CollectUnread(const TChunkMachine& Machine, std::vector<const TR
 void TRopeNode::ReadAhead(const TChunkMachine& Machine, int State, const std::vector<const TRopeNode*>& Unread,
                           int Groups)
 {
-    const std::size_t Count = Unread.size();
-    const auto GroupStart = [&](std::size_t Group) { return Count * Group / static_cast<std::size_t>(Groups); };
-    Parallel::Run(Groups, [&](int Group) {
+    ReadInGroups(Unread.size(), Groups, [&](std::size_t First, std::size_t End) {
         int Entered = State;
-        for (std::size_t Leaf = GroupStart(Group); Leaf < GroupStart(Group + 1); ++Leaf)
+        for (std::size_t Leaf = First; Leaf < End; ++Leaf)
             Entered = Unread[Leaf]->FoldInOrder(Machine, Entered).State;
     });
 }
@@ -312,6 +399,8 @@ TChunkMachine::TStep TRopeNode::FoldInOrder(const TChunkMachine& Machine, int St
     TChunkMachine::TStep Step;
     if (IsLeaf()) {
         Step = Machine.Run(Data(), static_cast<std::size_t>(FLength), State);
+        if (Step.State < 0 || Step.State >= Machine.States())
+            throw std::out_of_range("a chunk machine left a state it does not have");
     } else {
         const TChunkMachine::TStep First = FLeft->FoldInOrder(Machine, State);
         const TChunkMachine::TStep Second = FRight->FoldInOrder(Machine, First.State);
@@ -321,6 +410,34 @@ TChunkMachine::TStep TRopeNode::FoldInOrder(const TChunkMachine& Machine, int St
     return Step;
 }
 
+// As the fold: a summary has no state, so the chunks read ahead on several threads are exactly
+// those the summary in order then finds kept.
+const TKept& TRopeNode::Summary(const TSummaryKind& Kind) const
+{
+    if (const TKept* Value = Kept(Kind.Key()))
+        return *Value;
+    if (!IsLeaf()) {
+        std::vector<const TRopeNode*> Unread;
+        CollectUnread(*this, [&](const TRopeNode& Node) { return Node.Kept(Kind.Key()) != nullptr; }, Unread);
+        if (const int Groups = ReadingGroups(Unread); Groups > 1) {
+            ReadInGroups(Unread.size(), Groups, [&](std::size_t First, std::size_t End) {
+                for (std::size_t Leaf = First; Leaf < End; ++Leaf)
+                    Unread[Leaf]->SummaryInOrder(Kind);
+            });
+        }
+    }
+    return SummaryInOrder(Kind);
+}
+
+const TKept& TRopeNode::SummaryInOrder(const TSummaryKind& Kind) const
+{
+    if (const TKept* Value = Kept(Kind.Key()))
+        return *Value;
+    if (IsLeaf())
+        return Keep(Kind.OfChunk(Data(), static_cast<std::size_t>(FLength)));
+    return Keep(Kind.OfPair(FLeft->SummaryInOrder(Kind), FRight->SummaryInOrder(Kind)));
+}
+
 std::string TRopeNode::BrokenInvariant() const
 {
     if (std::string Broken = BrokenShape(*this); !Broken.empty())
@@ -328,12 +445,9 @@ std::string TRopeNode::BrokenInvariant() const
     const std::string Text = Bytes(*this);
     if (const std::string* Flat = FFlat.load(std::memory_order_acquire); Flat && *Flat != Text)
         return "a copy in a row that differs from the bytes";
-    for (const TFoldRuns* Runs = FFolds.load(std::memory_order_acquire); Runs; Runs = Runs->Next) {
-        for (int State = 0; State < TChunkMachine::MaxStates; ++State) {
-            const std::uint64_t Bits = Runs->Runs[State].load(std::memory_order_relaxed);
-            if ((Bits & FoldKnown) && Bits != Packed(Runs->Machine->Run(Text.data(), Text.size(), State)))
-                return "a kept run that differs from a recount";
-        }
+    for (const TKept* Kept = FKept.load(std::memory_order_acquire); Kept; Kept = Kept->Next) {
+        if (!TRegistry::Instance().Agrees(*Kept, Text))
+            return "a kept value that differs from one made again";
     }
     if (IsLeaf())
         return {};

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <stdexcept>
 #include <random>
 #include <string>
 #include <thread>
@@ -55,14 +56,6 @@ std::string Varied(int Length)
     std::string Bytes;
     for (int Index = 0; Index < Length; ++Index)
         Bytes += static_cast<char>('a' + Index * 7 % 23);
-    return Bytes;
-}
-
-std::string Repeated(const std::string& Piece, int Times)
-{
-    std::string Bytes;
-    for (int Time = 0; Time < Times; ++Time)
-        Bytes += Piece;
     return Bytes;
 }
 
@@ -208,6 +201,7 @@ TEST(AnsiString, AgreesWithPlainBytesOverRandomOperations)
 // the one that made it; a large text is read on several threads at once.
 class TNotingMachine : public TChunkMachine {
 public:
+    explicit TNotingMachine(int States) : TChunkMachine(States) {}
     mutable std::atomic<int> Reads{0};
     mutable std::atomic<bool> ReadOnOtherThreads{false};
 
@@ -226,6 +220,7 @@ private:
 // Line breaks (CR LF, LF and CR once each); a CR at a chunk's end is carried in the state.
 class TLineCounter : public TNotingMachine {
 public:
+    TLineCounter() : TNotingMachine(2) {}
     TStep Run(const char* Bytes, std::size_t Length, int State) const override
     {
         NoteRead();
@@ -241,7 +236,7 @@ public:
 // The count of one byte value.
 class TByteCounter : public TNotingMachine {
 public:
-    explicit TByteCounter(char Counted) : FCounted(Counted) {}
+    explicit TByteCounter(char Counted) : TNotingMachine(1), FCounted(Counted) {}
     TStep Run(const char* Bytes, std::size_t Length, int State) const override
     {
         NoteRead();
@@ -361,4 +356,43 @@ TEST(AnsiString, AFoldReadsOnSeveralThreadsOnlyWhereMuchIsUnread)
         EXPECT_EQ(Text.Fold(Lines, 0).Added, LineBreaks(Bytes)) << "at " << Edit.Position;
         EXPECT_EQ(Lines.ReadOnOtherThreads, Edit.OnOtherThreads) << "at " << Edit.Position;
     }
+}
+
+// Counts the bytes at which a count of bytes running through its states comes round to 0: each
+// state is entered in one chunk or another, whatever the number of states.
+class TRoundCounter : public TChunkMachine {
+public:
+    explicit TRoundCounter(int States) : TChunkMachine(States) {}
+    TStep Run(const char*, std::size_t Length, int State) const override
+    {
+        const int Rounds = static_cast<int>((static_cast<std::size_t>(State) + Length) / States());
+        return {Rounds, static_cast<int>((static_cast<std::size_t>(State) + Length) % States())};
+    }
+};
+
+// A machine keeps a run for each of its states, however many it names; a state it does not have,
+// given or returned, is refused before anything is kept for it.
+TEST(AnsiString, AFoldKeepsARunForEveryStateOfTheMachineAndRefusesOthers)
+{
+    const AnsiString Text = ChunkedText({"abcde", "fg", "hijklmnopqrstu", "v", "wxyz0123456789"});
+    for (const int States : {1, 16, 17, 40}) {
+        const TRoundCounter Rounds(States);
+        for (int State = 0; State < States; ++State) {
+            const TChunkMachine::TStep Step = Text.Fold(Rounds, State);
+            EXPECT_EQ(Step.Added, (State + Text.Length()) / States) << States << " states, from " << State;
+            EXPECT_EQ(Step.State, (State + Text.Length()) % States) << States << " states, from " << State;
+        }
+        EXPECT_EQ(Text.BrokenInvariant(), "") << States << " states";
+        EXPECT_THROW(Text.Fold(Rounds, States), std::out_of_range) << States << " states";
+        EXPECT_THROW(Text.Fold(Rounds, -1), std::out_of_range) << States << " states";
+    }
+    EXPECT_THROW(TRoundCounter(0), std::out_of_range);
+
+    class TOutOfBounds : public TChunkMachine {
+    public:
+        TOutOfBounds() : TChunkMachine(2) {}
+        TStep Run(const char*, std::size_t, int) const override { return {0, 2}; }
+    };
+    EXPECT_THROW(Text.Fold(TOutOfBounds(), 0), std::out_of_range);
+    EXPECT_EQ(Text.BrokenInvariant(), "");
 }

@@ -3,20 +3,23 @@
 // The help page's example view, built from the page's own code blocks: it is created from its form
 // resource, shown and hidden by a menu item as the page's handler does, and counts as the page says.
 
+#include "ChunkedText.h"
 #include "EditorFixture.h"
-#include "Zeilen_U.h"
+#include "Laengste_U.h"
 
 #include <QMainWindow>
 #include <QTest>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
 // The page's handler of the menu item, which the test's item stands for.
-void Zeilen1Click(TObject* Sender)
+void Lngste1Click(TObject* Sender)
 {
-    ShowOrHideWindow(Sender, Zeilen_TFp);
+    ShowOrHideWindow(Sender, Laengste_TFp);
 }
 
 class TutorialTest : public EditorFixture {
@@ -24,63 +27,85 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        Application->CreateForm(Zeilen_TFp);  // behind the program's windows, as the page adds it
-        Zeilen1 = new TMenuItem(Main_TFp);
-        Zeilen1->Caption = "&Zeilen";
-        Zeilen1->OnClick = Zeilen1Click;
+        Application->CreateForm(Laengste_TFp);  // behind the program's windows, as the page adds it
+        Lngste1 = new TMenuItem(Main_TFp);
+        Lngste1->Caption = "&L\xe4ngste";
+        Lngste1->OnClick = Lngste1Click;
     }
 
-    AnsiString Shown() const { return Zeilen_TFp->LineCount_TLp->Caption; }
-    static AnsiString Caption(int Lines) { return Format("Anzahl Zeilen:\t%d", Lines); }
+    AnsiString Shown() const
+    {
+        return AnsiString(Laengste_TFp->LongestLine_TLp->Caption) + "|" + Laengste_TFp->LongestWord_TLp->Caption;
+    }
+    static AnsiString Captions(int Longest, int Line, int Word)
+    {
+        return Format("L\xe4ngste Zeile:\t%d (Zeile %d)|L\xe4ngstes Wort:\t%d", Longest, Line, Word);
+    }
 
-    TMenuItem* Zeilen1 = nullptr;
+    TMenuItem* Lngste1 = nullptr;
 };
 
-TEST_F(TutorialTest, TheMenuItemShowsTheViewWhichCountsEveryChangeUntilHidden)
+TEST_F(TutorialTest, TheMenuItemShowsTheViewWhichFollowsEveryChangeUntilHidden)
 {
-    Zeilen1->Click();
-    EXPECT_TRUE(Zeilen1->Checked);
-    EXPECT_TRUE(WindowOf(Zeilen_TFp)->isVisible());
-    EXPECT_EQ(Shown(), Caption(1));  // the empty text
+    Lngste1->Click();
+    EXPECT_TRUE(Lngste1->Checked);
+    EXPECT_TRUE(WindowOf(Laengste_TFp)->isVisible());
+    EXPECT_EQ(Shown(), Captions(0, 1, 0));  // the empty text
 
-    QTest::keyClicks(Editor(), QStringLiteral("eins"));
+    QTest::keyClicks(Editor(), QStringLiteral("ein Satz"));
     QTest::keyClick(Editor(), Qt::Key_Return);
-    QTest::keyClicks(Editor(), QStringLiteral("zwei"));
-    EXPECT_EQ(DocumentText(), AnsiString("eins\r\nzwei"));  // Return inserts CR LF
-    EXPECT_EQ(Shown(), Caption(2));
+    QTest::keyClicks(Editor(), QStringLiteral("Donaudampfer"));
+    EXPECT_EQ(DocumentText(), AnsiString("ein Satz\r\nDonaudampfer"));  // Return inserts CR LF
+    EXPECT_EQ(Shown(), Captions(12, 2, 12));
     QTest::keyClick(Editor(), Qt::Key_Return);
-    EXPECT_EQ(Shown(), Caption(3));
+    QTest::keyClicks(Editor(), QStringLiteral("a,b"));
+    EXPECT_EQ(Shown(), Captions(12, 2, 12));
 
-    Zeilen1->Click();
-    EXPECT_FALSE(Zeilen1->Checked);
-    EXPECT_FALSE(WindowOf(Zeilen_TFp)->isVisible());
-    QTest::keyClick(Editor(), Qt::Key_Return);
-    EXPECT_EQ(Shown(), Caption(3));  // detached: no longer told
+    Lngste1->Click();
+    EXPECT_FALSE(Lngste1->Checked);
+    EXPECT_FALSE(WindowOf(Laengste_TFp)->isVisible());
+    QTest::keyClicks(Editor(), QStringLiteral("bbbbbbbbbbbbbbb"));
+    EXPECT_EQ(Shown(), Captions(12, 2, 12));  // detached: no longer told
 
-    Zeilen1->Click();
-    EXPECT_EQ(Shown(), Caption(4));  // counts the current text at once when shown again
+    Lngste1->Click();
+    EXPECT_EQ(Shown(), Captions(18, 3, 16));  // follows the current text at once when shown again
 }
 
-// Lines as the editor shows them: CR LF, a lone CR and a lone LF each end one.
-TEST(TutorialCountLinesTest, CountsEachKindOfLineEndOnce)
+// The longest run of bytes without a blank (1 to 32), a comma or a NUL, byte by byte.
+int PlainLongestWord(const std::string& Bytes)
 {
-    const struct {
-        const char* Text;
-        int Lines;
-    } Cases[] = {
-        {"", 1}, {"eins", 1}, {"eins\r\nzwei", 2}, {"eins\nzwei", 2}, {"eins\rzwei", 2},
-        {"eins\r\n", 2}, {"\r\r\n\n", 4}, {"\n\r", 3},
-    };
-    for (const auto& Case : Cases)
-        EXPECT_EQ(CountLines(Case.Text), Case.Lines) << '"' << Case.Text << '"';
-
-    // A CR at the end of one chunk and the LF at the start of the next are one line end.
-    const std::string Piece(4096, 'x');
-    const AnsiString Split = AnsiString((Piece + "\r").c_str()) + AnsiString(("\n" + Piece).c_str());
-    int Chunks = 0;
-    Split.ForEachChunk([&Chunks](const char*, std::size_t) { ++Chunks; });
-    ASSERT_GT(Chunks, 1);
-    EXPECT_EQ(CountLines(Split), 2);
+    int Longest = 0;
+    int Run = 0;
+    for (const char Byte : Bytes) {
+        Run = static_cast<unsigned char>(Byte) <= ' ' || Byte == ',' ? 0 : Run + 1;
+        Longest = std::max(Longest, Run);
+    }
+    return Longest;
 }
 
+// The page's summary keeps its laws: the longest word of a text in any chunks is the one of its
+// bytes, a word across any seam included, and every value kept with a node is that of its bytes.
+TEST(TutorialLongestWordTest, AgreesWithAPlainCountInAnyChunks)
+{
+    const TLongestWord LongestWord;
+    EXPECT_EQ(AnsiString().Summarize(LongestWord).Longest, 0);
+    EXPECT_EQ(ChunkedText({"ab", "cd", "e f", "gh"}).Summarize(LongestWord).Longest, 5);
+    std::mt19937 Engine(21);
+    static const char Alphabet[] = {'a', 'b', ' ', ',', '\r', '\n', '\xe4', '"'};
+    for (int Round = 0; Round < 200; ++Round) {
+        std::string Bytes;
+        for (int Index = Round % 60; Index > 0; --Index)
+            Bytes += Alphabet[std::uniform_int_distribution<int>(0, sizeof Alphabet - 1)(Engine)];
+        std::vector<std::string> Pieces;
+        for (std::size_t Start = 0; Start < Bytes.size();) {
+            const std::size_t Length = std::uniform_int_distribution<std::size_t>(1, 5)(Engine);
+            Pieces.push_back(Bytes.substr(Start, Length));
+            Start += Length;
+        }
+        const AnsiString Text = Pieces.empty() ? AnsiString() : ChunkedText(Pieces);
+        ASSERT_EQ(Text.Summarize(LongestWord).Longest, PlainLongestWord(Bytes)) << '"' << Bytes << '"';
+        ASSERT_EQ(Text.BrokenInvariant(), "") << '"' << Bytes << '"';
+    }
 }
+
+}  // namespace

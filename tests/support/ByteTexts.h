@@ -21,6 +21,15 @@ inline std::string AllBytesFrom1To255()
     return Bytes;
 }
 
+// The piece, so many times in a row.
+inline std::string Repeated(const std::string& Piece, int Times)
+{
+    std::string Bytes;
+    for (int Time = 0; Time < Times; ++Time)
+        Bytes += Piece;
+    return Bytes;
+}
+
 // The text of exactly these bytes, 0 bytes included.
 inline AnsiString AnsiOf(const std::string& Bytes)
 {

@@ -6,6 +6,5 @@
 
 #include "AnsiString.h"
 
-// The word count that the statistics window shows; any byte sequence is a valid text. Needs only
-// the core, so its tests and its fuzzer run without the toolkit.
+// The word count that the statistics window shows; any byte sequence is a valid text.
 int CountWords(AnsiString Text);

@@ -4,6 +4,8 @@
 
 #include "WordCount.h"
 
+#include "ByteMasks.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -34,18 +36,16 @@ enum TWordState : int {
     Ended,        // behind a NUL byte
 };
 
-using Mask = std::uint64_t;  // bit i stands for byte i of a block
-constexpr int BlockSize = 64;
+using ByteMasks::BlockSize;
+using ByteMasks::CountBits;
+using ByteMasks::FirstBit;
+using ByteMasks::Mask;
+using ByteMasks::SixteenBits;
 
 struct BlockMasks {
     Mask Words;   // word characters: neither NUL, nor a blank (1 to 32), nor a comma
     Mask Quotes;  // double quotes
 };
-
-Mask SixteenBits(__m128i Marks)
-{
-    return static_cast<std::uint16_t>(_mm_movemask_epi8(Marks));
-}
 
 BlockMasks ReadBlock(const char* From)
 {
@@ -58,20 +58,13 @@ BlockMasks ReadBlock(const char* From)
         Separators[Part] = SixteenBits(_mm_or_si128(UpToSpace, _mm_cmpeq_epi8(Bytes, _mm_set1_epi8(','))));
         Quotes[Part] = SixteenBits(_mm_cmpeq_epi8(Bytes, _mm_set1_epi8('"')));
     }
-    const auto Join = [](const Mask (&Parts)[4]) {
-        return Parts[0] | Parts[1] << 16 | Parts[2] << 32 | Parts[3] << 48;
-    };
-    return {~Join(Separators), Join(Quotes)};
+    return {~ByteMasks::OfParts(Separators), ByteMasks::OfParts(Quotes)};
 }
 
 // A whole block, or the bytes that are left padded with zeros, which are no word characters.
 BlockMasks LoadBlock(const char* From, std::size_t Available)
 {
-    if (Available >= BlockSize)
-        return ReadBlock(From);
-    char Padded[BlockSize] = {};
-    std::memcpy(Padded, From, Available);
-    return ReadBlock(Padded);
+    return ByteMasks::LoadBlock(From, Available, ReadBlock);
 }
 
 // The bits below the lowest set bit; Bits is not zero.
@@ -83,21 +76,6 @@ Mask BitsBeforeFirst(Mask Bits)
 Mask BitsFrom(int Position)
 {
     return ~Mask(0) << Position;
-}
-
-int FirstBit(Mask Bits)
-{
-    return __builtin_ctzll(Bits);
-}
-
-// The builtin would be a library call where the processor's population count is not in the
-// baseline instruction set.
-int CountBits(Mask Bits)
-{
-    Bits -= (Bits >> 1) & 0x5555555555555555ULL;
-    Bits = (Bits & 0x3333333333333333ULL) + ((Bits >> 2) & 0x3333333333333333ULL);
-    Bits = (Bits + (Bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<int>((Bits * 0x0101010101010101ULL) >> 56);
 }
 
 // The bit of the double quote that closes the item opened at bit Opening, or -1 when the block
@@ -218,6 +196,8 @@ void ScanQuoted(TScan& Scan)
 
 class TWordMachine : public TChunkMachine {
 public:
+    TWordMachine() : TChunkMachine(Ended + 1) {}
+
     TStep Run(const char* Bytes, std::size_t Length, int State) const override
     {
         if (State == Ended)
