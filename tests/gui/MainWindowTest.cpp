@@ -156,35 +156,31 @@ TEST_F(MainWindowTest, LettersTypedInTheMiddleOfALargeTextAreWhereTheKeysPutThem
     WriteFile(Folder.Path("gross.txt"), Text);
     Open(Folder.Path("gross.txt"));
     ASSERT_EQ(DifferenceOf(BytesOf(DocumentText()), Text), "");
-    // The byte where line Number starts, in Expected.
     std::string Expected = Text;
+    // The byte where line Number starts, in Expected.
     const auto LineStart = [&](int Number) {
         size_t Start = 0;
         for (int Each = 0; Each < Number; ++Each)
             Start = Expected.find("\r\n", Start) + 2;
         return Start;
     };
+    constexpr int LineEnd = -1;
     const struct {
         int Line;
-        int Key;  // where in the line: Home, End, or this many characters to the right of its start
+        int Column;  // in characters from the line's start, or LineEnd
         const char* Typed;
-    } Places[] = {{400, Qt::Key_Home, "x"}, {2200, Qt::Key_End, "y"}, {3900, 23, "z"}, {700, 9, "\xe4"}};
+    } Places[] = {{400, 0, "x"}, {2200, LineEnd, "y"}, {3900, 23, "z"}, {700, 9, "\xe4"}};
     for (const auto& Place : Places) {
         SCOPED_TRACE(Place.Line);
         QTest::keyClick(Editor(), Qt::Key_Home, Qt::ControlModifier);
         for (int Step = 0; Step < Place.Line; ++Step)
             QTest::keyClick(Editor(), Qt::Key_Down);
-        QTest::keyClick(Editor(), Qt::Key_Home);
-        if (Place.Key == Qt::Key_End)
-            QTest::keyClick(Editor(), Qt::Key_End);
-        else if (Place.Key != Qt::Key_Home)
-            for (int Step = 0; Step < Place.Key; ++Step)
-                QTest::keyClick(Editor(), Qt::Key_Right);
+        QTest::keyClick(Editor(), Place.Column == LineEnd ? Qt::Key_End : Qt::Key_Home);
+        for (int Step = 0; Step < Place.Column; ++Step)
+            QTest::keyClick(Editor(), Qt::Key_Right);
         TypeText(Editor(), ToQString(AnsiString(Place.Typed)));
         const size_t Start = LineStart(Place.Line);
-        const size_t At = Place.Key == Qt::Key_Home ? Start
-                          : Place.Key == Qt::Key_End ? Expected.find("\r\n", Start)
-                                                     : Start + static_cast<size_t>(Place.Key);
+        const size_t At = Place.Column == LineEnd ? Expected.find("\r\n", Start) : Start + static_cast<size_t>(Place.Column);
         Expected.insert(At, Place.Typed);
         ASSERT_EQ(DifferenceOf(BytesOf(DocumentText()), Expected), "") << "the document";
         EXPECT_EQ(DifferenceOf(BytesOf(EditorText()), Expected), "") << "the memo";

@@ -1312,7 +1312,7 @@ TEST_F(FileStreamAsUsersTest, FolderSwappedForALinkDuringTheSaveChangesNothingOu
 
 namespace {
 
-// Everything under Path as one text, a line a name: its type, owner and mode, and the bytes of a
+// Everything under Path as one text, a line a name: its owner, type and mode, and the bytes of a
 // file or the target of a link. Two trees that give the same text differ in no file.
 std::string TreeOf(const std::string& Path)
 {
@@ -1323,7 +1323,7 @@ std::string TreeOf(const std::string& Path)
         if (::lstat(Name.c_str(), &Info) != 0)
             throw std::runtime_error("cannot stat " + Name);
         std::string Line = Name.substr(Path.size()) + " " + std::to_string(Info.st_uid) + " "
-                           + std::to_string(Info.st_mode & 07777) + " ";
+                           + std::to_string(Info.st_mode) + " ";
         if (S_ISLNK(Info.st_mode))
             Line += "-> " + std::filesystem::read_symlink(Name).string();
         else if (S_ISREG(Info.st_mode))
