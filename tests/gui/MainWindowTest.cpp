@@ -3,6 +3,7 @@
 // Proves that the main window types, opens and saves byte for byte and tells each view once.
 
 #include "EditorFixture.h"
+#include "QtConvert.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -14,11 +15,24 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
+
+// "" for the same bytes; else where a large text first differs from the expected one, with a few
+// bytes of each from there, as a failure would print megabytes.
+std::string DifferenceOf(const std::string& Got, const std::string& Expected)
+{
+    if (Got == Expected)
+        return "";
+    const auto Apart = std::mismatch(Got.begin(), Got.end(), Expected.begin(), Expected.end());
+    const auto At = static_cast<size_t>(Apart.first - Got.begin());
+    return "at byte " + std::to_string(At) + " of " + std::to_string(Got.size()) + ": \"" + Got.substr(At, 16)
+           + "\" where \"" + Expected.substr(At, 16) + "\" was expected";
+}
 
 class MainWindowTest : public EditorFixture {
 protected:
@@ -126,6 +140,53 @@ TEST_F(MainWindowTest, SaveWritesTheTextByteForByteOverAnExistingFileWithoutAQue
     SaveAs(Folder.Path("alt.txt"));
     EXPECT_EQ(ReadFile(Folder.Path("alt.txt")), "Hallo\r\nWelt");
     EXPECT_EQ(Folder.Names(), std::vector<std::string>{"alt.txt"});
+}
+
+// In a large text with umlauts a place in the control (UTF-8) and in the text (Windows-1252) lie
+// apart by more with every umlaut before it. A letter typed anywhere in the middle of one opened
+// from a file is where the keys put it, in the document and in what a save writes.
+TEST_F(MainWindowTest, LettersTypedInTheMiddleOfALargeTextAreWhereTheKeysPutThem)
+{
+    std::string Line;
+    while (Line.size() < 1000)
+        Line += "Gr\xfc\xdf" "e aus K\xf6ln, \xc4pfel und \xd6l; ";
+    std::string Text;
+    for (int Number = 0; Text.size() <= 5 * 1024 * 1024; ++Number)
+        Text += "Zeile " + std::to_string(Number) + ": " + Line + "\r\n";
+    WriteFile(Folder.Path("gross.txt"), Text);
+    Open(Folder.Path("gross.txt"));
+    ASSERT_EQ(DifferenceOf(BytesOf(DocumentText()), Text), "");
+    std::string Expected = Text;
+    // The byte where line Number starts, in Expected.
+    const auto LineStart = [&](int Number) {
+        size_t Start = 0;
+        for (int Each = 0; Each < Number; ++Each)
+            Start = Expected.find("\r\n", Start) + 2;
+        return Start;
+    };
+    constexpr int LineEnd = -1;
+    const struct {
+        int Line;
+        int Column;  // in characters from the line's start, or LineEnd
+        const char* Typed;
+    } Places[] = {{400, 0, "x"}, {2200, LineEnd, "y"}, {3900, 23, "z"}, {700, 9, "\xe4"}};
+    for (const auto& Place : Places) {
+        SCOPED_TRACE(Place.Line);
+        QTest::keyClick(Editor(), Qt::Key_Home, Qt::ControlModifier);
+        for (int Step = 0; Step < Place.Line; ++Step)
+            QTest::keyClick(Editor(), Qt::Key_Down);
+        QTest::keyClick(Editor(), Place.Column == LineEnd ? Qt::Key_End : Qt::Key_Home);
+        for (int Step = 0; Step < Place.Column; ++Step)
+            QTest::keyClick(Editor(), Qt::Key_Right);
+        TypeText(Editor(), ToQString(AnsiString(Place.Typed)));
+        const size_t Start = LineStart(Place.Line);
+        const size_t At = Place.Column == LineEnd ? Expected.find("\r\n", Start) : Start + static_cast<size_t>(Place.Column);
+        Expected.insert(At, Place.Typed);
+        ASSERT_EQ(DifferenceOf(BytesOf(DocumentText()), Expected), "") << "the document";
+        EXPECT_EQ(DifferenceOf(BytesOf(EditorText()), Expected), "") << "the memo";
+    }
+    SaveAs(Folder.Path("gespeichert.txt"));
+    EXPECT_EQ(DifferenceOf(ReadFile(Folder.Path("gespeichert.txt")), Expected), "") << "the saved file";
 }
 
 TEST_F(MainWindowTest, ANameTypedWithoutExtensionGetsTxt)

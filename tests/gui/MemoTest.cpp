@@ -595,6 +595,33 @@ TEST_F(MemoTest, ShowsALargeTextsFirstLinesAtOnceAndHasItWholeBeforeTheNextInput
     }
 }
 
+// What a large text shows at once is whole lines of it, each with its line end: the text from its
+// start to a line end, also while the rest is still going in.
+TEST_F(MemoTest, WhatALargeTextShowsAtOnceEndsWithAWholeLineEnd)
+{
+    const struct {
+        const char* Name;
+        const char* LineEnd;
+    } Cases[] = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}};
+    for (const auto& Case : Cases) {
+        std::string Large;
+        for (int Line = 0; Large.size() <= 5 * 1024 * 1024; ++Line)
+            Large += "Zeile " + std::to_string(Line) + " mit \xe4\x80" + Case.LineEnd;
+        const QString Whole = ToQString(AnsiOf(Large));
+        Memo->Text = AnsiOf(Large);
+        const QString Shown = Editor()->text();
+        ASSERT_GT(Shown.size(), 0) << Case.Name;
+        ASSERT_LE(Shown.size(), Whole.size()) << Case.Name;
+        EXPECT_TRUE(Shown == Whole.first(Shown.size())) << Case.Name << ": not the text's start";
+        const qsizetype End = Shown.size();
+        const bool AtLineEnd = End == Whole.size() || Whole.at(End - 1) == u'\n'
+                               || (Whole.at(End - 1) == u'\r' && Whole.at(End) != u'\n');
+        EXPECT_TRUE(AtLineEnd) << Case.Name << ": " << End << " characters shown, the last of them "
+                               << Whole.at(End - 1).unicode() << ", the next " << Whole.at(End).unicode();
+        EXPECT_EQ(BytesOf(Memo->Text), Large) << Case.Name;
+    }
+}
+
 // What the control holds of a text cut at a 0 byte is read from the control, which then needs it
 // whole; a text assigned while another goes in, or a memo deleted then, drops the one going in.
 TEST_F(MemoTest, ALargeTextGoingInGivesWayToWhatComesNext)

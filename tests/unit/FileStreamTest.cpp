@@ -30,6 +30,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,6 +79,10 @@ std::atomic<bool> NoUnnamedFiles{false};
 std::atomic<mode_t> LastCreatedMode{0};
 std::atomic<bool> RecordFirstWrite{false};
 struct stat FirstWrite {};
+// What another process does to a folder right after the walk has reached the file's name in it
+// (the first open of NameToWatch), before the stream opens it.
+const char* NameToWatch = nullptr;
+std::function<void()> WhenNameOpened;
 }  // namespace
 
 extern "C" int openat(int Folder, const char* Name, int Flags, ...)
@@ -94,10 +99,15 @@ extern "C" int openat(int Folder, const char* Name, int Flags, ...)
         errno = EOPNOTSUPP;
         return -1;
     }
-    if ((Flags & O_CREAT) != 0)
+    if ((Flags & O_CREAT) != 0 || Unnamed)
         LastCreatedMode = Mode;
     static const auto Real = RealCall<int (*)(int, const char*, int, ...)>("openat");
-    return Real(Folder, Name, Flags, Mode);
+    const int Result = Real(Folder, Name, Flags, Mode);
+    if (NameToWatch && std::strcmp(Name, NameToWatch) == 0) {
+        NameToWatch = nullptr;
+        WhenNameOpened();
+    }
+    return Result;
 }
 
 // Times as file systems give them that stamp files with the clock's tick (4 ms here) rather than
@@ -108,6 +118,13 @@ std::atomic<bool> TimesInTicks{false};
 constexpr long TickNanoseconds = 4000000;
 }  // namespace
 
+// Times as file systems give them that keep whole seconds (FAT, ext4 with small inodes, many
+// network file systems), with every change made within the current second: all of them leave
+// the file the same times, that second's.
+namespace {
+std::atomic<time_t> FrozenSecond{0};
+}  // namespace
+
 extern "C" int fstat(int Handle, struct stat* Info)
 {
     static const auto Real = RealCall<int (*)(int, struct stat*)>("fstat");
@@ -116,7 +133,39 @@ extern "C" int fstat(int Handle, struct stat* Info)
         Info->st_mtim.tv_nsec -= Info->st_mtim.tv_nsec % TickNanoseconds;
         Info->st_ctim.tv_nsec -= Info->st_ctim.tv_nsec % TickNanoseconds;
     }
+    if (Result == 0 && FrozenSecond != 0)
+        Info->st_mtim = Info->st_ctim = {FrozenSecond, 0};
     return Result;
+}
+
+// A writer that rewrites the file while it is loaded, at a moment the test chooses: once half of
+// the file's bytes have been read, before the next read of it.
+namespace {
+struct THalfWayRewrite {
+    ino_t File = 0;
+    std::int64_t Half = 0;
+    std::int64_t Delivered = 0;
+    std::function<void()> Rewrite;
+};
+std::optional<THalfWayRewrite> HalfWay;
+}  // namespace
+
+extern "C" ssize_t read(int Handle, void* Buffer, size_t Count)
+{
+    static const auto Real = RealCall<ssize_t (*)(int, void*, size_t)>("read");
+    struct stat Info {};
+    if (!HalfWay || ::fstat(Handle, &Info) != 0 || Info.st_ino != HalfWay->File)
+        return Real(Handle, Buffer, Count);
+    if (HalfWay->Delivered >= HalfWay->Half) {
+        const std::function<void()> Rewrite = std::move(HalfWay->Rewrite);
+        HalfWay.reset();
+        Rewrite();
+        return Real(Handle, Buffer, Count);
+    }
+    const ssize_t Got = Real(Handle, Buffer, std::min<size_t>(Count, static_cast<size_t>(HalfWay->Half - HalfWay->Delivered)));
+    if (Got > 0)
+        HalfWay->Delivered += Got;
+    return Got;
 }
 
 extern "C" ssize_t pwrite(int Handle, const void* Bytes, size_t Count, off_t Offset)
@@ -1146,7 +1195,9 @@ TEST_F(FileStreamAsUsersTest, ReplacementHasItsOwnerAndModeBeforeItsFirstByte)
             EXPECT_EQ(FirstWrite.st_uid, Exists ? ColleagueId : 0);
             EXPECT_EQ(FirstWrite.st_gid, Exists ? SharedGroup : 0);
             EXPECT_EQ(FirstWrite.st_mode & 07777, Exists ? 0640u : 0644u) << std::oct << FirstWrite.st_mode;
-            if (!Unnamed) {
+            // An unnamed new file is made with the mode any new file gets; every other one for
+            // its creator alone, until it has the old file's attributes or the new file's mode.
+            if (Exists || !Unnamed) {
                 EXPECT_EQ(LastCreatedMode.load(), 0600u) << std::oct << LastCreatedMode.load();
             }
         }
@@ -1254,5 +1305,274 @@ TEST_F(FileStreamAsUsersTest, FolderSwappedForALinkDuringTheSaveChangesNothingOu
             EXPECT_EQ(Own.Owner, Case.Links > 0 ? ColleagueId : 0) << Name;
             EXPECT_TRUE(Own.Bytes == "von root" || Own.Bytes == "seins") << Name << ": " << Own.Bytes;
         }
+    }
+}
+
+// Which links a save follows, and where a load reads
+
+namespace {
+
+// Everything under Path as one text, a line a name: its owner, type and mode, and the bytes of a
+// file or the target of a link. Two trees that give the same text differ in no file.
+std::string TreeOf(const std::string& Path)
+{
+    std::vector<std::string> Lines;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Path)) {
+        const std::string Name = Entry.path().string();
+        struct stat Info {};
+        if (::lstat(Name.c_str(), &Info) != 0)
+            throw std::runtime_error("cannot stat " + Name);
+        std::string Line = Name.substr(Path.size()) + " " + std::to_string(Info.st_uid) + " "
+                           + std::to_string(Info.st_mode) + " ";
+        if (S_ISLNK(Info.st_mode))
+            Line += "-> " + std::filesystem::read_symlink(Name).string();
+        else if (S_ISREG(Info.st_mode))
+            Line += ReadFile(Name);
+        Lines.push_back(Line);
+    }
+    std::sort(Lines.begin(), Lines.end());
+    std::string Tree;
+    for (const std::string& Line : Lines)
+        Tree += Line + "\n";
+    return Tree;
+}
+
+void MakeLink(const std::string& Target, const std::string& Path, uid_t Owner)
+{
+    if (::symlink(Target.c_str(), Path.c_str()) != 0 || ::lchown(Path.c_str(), Owner, Owner) != 0)
+        throw std::runtime_error("cannot prepare " + Path);
+}
+
+// What reading the file gives: its bytes, or the message of what was raised.
+std::string ReadMessage(const std::string& Name)
+{
+    try {
+        TFileStream Stream(Name.c_str(), fmOpenRead | fmShareExclusive);
+        return ReadAll(Stream);
+    } catch (const Exception& Error) {
+        return Error.Message.c_str();
+    }
+}
+
+// A user's process that exchanges two names of his (renameat2 with RENAME_EXCHANGE) once each
+// time it is asked, and says whether that worked.
+class TSwapOnRequest {
+public:
+    TSwapOnRequest(const TIds& Ids, const std::string& First, const std::string& Second)
+    {
+        if (::pipe(FAsk) != 0 || ::pipe(FAnswer) != 0)
+            throw std::runtime_error("no pipes");
+        FChild = ::fork();
+        if (FChild == 0) {
+            ::close(FAsk[1]);
+            ::close(FAnswer[0]);
+            const bool Taken = ::setgroups(Ids.Groups.size(), Ids.Groups.data()) == 0
+                               && ::setresgid(Ids.Group, Ids.Group, Ids.Group) == 0
+                               && ::setresuid(Ids.User, Ids.User, Ids.User) == 0;
+            char Byte;
+            while (::read(FAsk[0], &Byte, 1) == 1) {
+                const char Done = Taken && ::renameat2(AT_FDCWD, First.c_str(), AT_FDCWD, Second.c_str(),
+                                                       RENAME_EXCHANGE) == 0 ? 'y' : 'n';
+                if (::write(FAnswer[1], &Done, 1) != 1)
+                    break;
+            }
+            ::_exit(0);
+        }
+        ::close(FAsk[0]);
+        ::close(FAnswer[1]);
+    }
+    ~TSwapOnRequest()
+    {
+        ::close(FAsk[1]);
+        ::close(FAnswer[0]);
+        ::waitpid(FChild, nullptr, 0);
+    }
+    TSwapOnRequest(const TSwapOnRequest&) = delete;
+    TSwapOnRequest& operator=(const TSwapOnRequest&) = delete;
+
+    // Callable from any process forked meanwhile.
+    bool Swap() const
+    {
+        char Done = 'n';
+        return ::write(FAsk[1], "s", 1) == 1 && ::read(FAnswer[0], &Done, 1) == 1 && Done == 'y';
+    }
+
+private:
+    int FAsk[2] = {-1, -1};
+    int FAnswer[2] = {-1, -1};
+    pid_t FChild = -1;
+};
+
+}  // namespace
+
+// A link is followed only to what the user who chose its target owns: its owner in a shared
+// sticky folder, the folder's owner in a folder of another user's. Each case is one where only
+// that rule refuses: the file it leads to exists, and the saver may write it.
+TEST_F(FileStreamAsUsersTest, LinkIsFollowedOnlyToWhatTheUserWhoChoseItOwns)
+{
+    using Prepare = std::function<void(const std::string& Dir)>;
+    struct TCase {
+        const char* What;
+        const TIds& Saver;
+        Prepare Make;
+        const char* SavedName;  // in the case's folder
+        const char* Written;    // what the save writes, in the case's folder; nullptr when refused
+    };
+    // In each case's folder (root's): "geteilt", a shared sticky folder of root's; "seins", a
+    // folder of the colleague's with a file of his that his group may write; "eigen", a folder of
+    // the saver's; "ablage", one of root's; and a file of root's and one of the saver's beside them.
+    const TCase Cases[] = {
+        {"a stranger's link in a shared sticky folder to his own file, saved by root", Root,
+         [](auto& D) { MakeLink("../seins/seins.txt", D + "/geteilt/a.txt", ColleagueId); }, "geteilt/a.txt",
+         nullptr},
+        {"the same, saved by a user who may write the file", Self,
+         [](auto& D) { MakeLink("../seins/seins.txt", D + "/geteilt/a.txt", ColleagueId); }, "geteilt/a.txt",
+         nullptr},
+        {"the stranger's link to his own file in his own folder, saved by root", Root,
+         [](auto& D) { MakeLink("seins.txt", D + "/seins/a.txt", ColleagueId); }, "seins/a.txt", "seins/seins.txt"},
+        {"the saver's own link in another user's folder, to the saver's file", Self,
+         [](auto& D) { MakeLink("../eigen.txt", D + "/seins/a.txt", SelfId); }, "seins/a.txt", nullptr},
+        {"root's link in another user's folder, to the saver's file", Self,
+         [](auto& D) { MakeLink("../eigen.txt", D + "/seins/a.txt", 0); }, "seins/a.txt", nullptr},
+        {"root's link in another user's folder, to root's file, saved by root", Root,
+         [](auto& D) { MakeLink("../root.txt", D + "/seins/a.txt", 0); }, "seins/a.txt", nullptr},
+        {"a stranger's dangling link in his folder, naming a new file in the saver's folder", Self,
+         [](auto& D) { MakeLink("../eigen/neu.txt", D + "/seins/a.txt", ColleagueId); }, "seins/a.txt", nullptr},
+        {"the same, naming a new file in root's folder, saved by root", Root,
+         [](auto& D) { MakeLink("../ablage/neu.txt", D + "/seins/a.txt", ColleagueId); }, "seins/a.txt", nullptr},
+        {"the stranger's dangling link, naming a new file in his own folder, saved by root", Root,
+         [](auto& D) { MakeLink("neu.txt", D + "/seins/a.txt", ColleagueId); }, "seins/a.txt", "seins/neu.txt"},
+        {"a stranger's link to \"..\" in his folder, then a file of root's, saved by root", Root,
+         [](auto& D) { MakeLink("..", D + "/seins/hoch", ColleagueId); }, "seins/hoch/root.txt", nullptr},
+        {"the same, then a file of the saver's", Self,
+         [](auto& D) { MakeLink("..", D + "/seins/hoch", ColleagueId); }, "seins/hoch/eigen.txt", nullptr},
+        {"the stranger's link to \"..\" that stays in his folders, then his file, saved by root", Root,
+         [](auto& D) {
+             MakeFolder(D + "/seins/unten", ColleagueId, ColleagueId, 0755);
+             MakeLink("..", D + "/seins/unten/hoch", ColleagueId);
+         },
+         "seins/unten/hoch/seins.txt", "seins/seins.txt"},
+    };
+    int Number = 0;
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        const std::string Dir = Folder.Path("link" + std::to_string(++Number));
+        MakeFolder(Dir, 0, 0, 0755);
+        MakeFolder(Dir + "/geteilt", 0, 0, 01777);
+        MakeFolder(Dir + "/seins", ColleagueId, ColleagueId, 0755);
+        MakeFile(Dir + "/seins/seins.txt", ColleagueId, SharedGroup, 0664, "seins");
+        MakeFolder(Dir + "/eigen", SelfId, SelfId, 0755);
+        MakeFolder(Dir + "/ablage", 0, 0, 0755);
+        MakeFile(Dir + "/root.txt", 0, 0, 0644, "root");
+        MakeFile(Dir + "/eigen.txt", SelfId, SelfId, 0644, "eigen");
+        Case.Make(Dir);
+        const std::string Before = TreeOf(Dir);
+        const std::string Name = Dir + "/" + Case.SavedName;
+        const std::string Message = SaveAs(Case.Saver, Name, "untergeschoben");
+        if (Case.Written) {
+            EXPECT_EQ(Message, "");
+            EXPECT_EQ(ReadFile(Dir + "/" + Case.Written), "untergeschoben");
+        } else {
+            EXPECT_EQ(Message, "Cannot create file " + Name);
+            EXPECT_EQ(TreeOf(Dir), Before);
+        }
+    }
+}
+
+// A stranger who exchanges the file for his link to a file of the reader's, after the walk has
+// passed its name and before it is opened, gets the reader to open neither that file nor any
+// other he chose: the load reads the stranger's file or is refused.
+TEST_F(FileStreamAsUsersTest, NameSwappedForAStrangersLinkWhileItIsOpenedIsNotFollowed)
+{
+    struct TCase {
+        const char* What;
+        const TIds& Reader;
+        uid_t FolderOwner;
+        mode_t FolderMode;
+    };
+    const TCase Cases[] = {
+        {"in a shared sticky folder", Self, 0, 01777},
+        {"in a shared sticky folder, read by root", Root, 0, 01777},
+        {"in the stranger's own folder", Self, ColleagueId, 0755},
+    };
+    int Number = 0;
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        const std::string Dir = Folder.Path("read" + std::to_string(++Number));
+        MakeFolder(Dir, 0, 0, 0755);
+        MakeFolder(Dir + "/eigen", Case.Reader.User, Case.Reader.Group, 0700);
+        MakeFile(Dir + "/eigen/geheim.txt", Case.Reader.User, Case.Reader.Group, 0600, "geheim");
+        MakeFolder(Dir + "/hier", Case.FolderOwner, Case.FolderOwner, Case.FolderMode);
+        MakeFile(Dir + "/hier/a.txt", ColleagueId, ColleagueId, 0644, "seins");
+        MakeLink(Dir + "/eigen/geheim.txt", Dir + "/hier/tausch", ColleagueId);
+        const std::string Name = Dir + "/hier/a.txt";
+        TSwapOnRequest Stranger(Colleague, Name, Dir + "/hier/tausch");
+        const std::string Read = OutputAs(Case.Reader, [&] {
+            bool Swapped = false;
+            NameToWatch = "a.txt";
+            WhenNameOpened = [&] { Swapped = Stranger.Swap(); };
+            const std::string Got = ReadMessage(Name);
+            NameToWatch = nullptr;
+            return Swapped ? Got : "(not swapped)";
+        });
+        EXPECT_TRUE(Read == "seins" || Read == "Cannot open file " + Name) << Read;
+    }
+}
+
+// A file system that keeps whole seconds gives a file rewritten within the current second its old
+// times again, and one of the same size looks unchanged: a rewrite half-way through the load must
+// still fail it, and a file left alone must still load.
+TEST_F(FileStreamTest, FileRewrittenWithinTheSecondOfItsTimesFailsTheLoad)
+{
+    constexpr size_t Size = 512 * 1024;  // two parts of the document's reads
+    using TRewrite = std::function<void(const std::string& Name)>;
+    struct TCase {
+        const char* What;
+        TRewrite Rewrite;
+        bool Fails;
+    };
+    const TCase Cases[] = {
+        {"rewritten in place with another letter",
+         [](const std::string& Name) {
+             const std::string Bytes(Size, 'b');
+             const int Writer = ::open(Name.c_str(), O_WRONLY);
+             ASSERT_EQ(::pwrite(Writer, Bytes.data(), Bytes.size(), 0), static_cast<ssize_t>(Size));
+             ::close(Writer);
+         },
+         true},
+        {"cut and written anew with the same size", [](const std::string& Name) { WriteFile(Name, std::string(Size, 'b')); },
+         true},
+        {"left alone", {}, false},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        const std::string Name = Folder.Path("a.txt");
+        WriteFile(Name, std::string(Size, 'a'));
+        // Far enough into the second that the times seem older than a tick of the clock.
+        timespec Now {};
+        ::clock_gettime(CLOCK_REALTIME, &Now);
+        if (Now.tv_nsec < 200000000)
+            std::this_thread::sleep_for(std::chrono::nanoseconds(200000000 - Now.tv_nsec));
+        ::clock_gettime(CLOCK_REALTIME, &Now);
+        FrozenSecond = Now.tv_sec;
+        struct stat Info {};
+        ASSERT_EQ(::stat(Name.c_str(), &Info), 0);
+        if (Case.Rewrite)
+            HalfWay = THalfWayRewrite{Info.st_ino, Size / 2, 0, [&] { Case.Rewrite(Name); }};
+        std::string Message;
+        std::string Text;
+        try {
+            TMyDocument Document;
+            Document.LoadFromFile(Name.c_str());
+            Text = Document.GetText().c_str();
+        } catch (const EReadError& Error) {
+            Message = Error.Message.c_str();
+        }
+        const bool Rewritten = Case.Rewrite && !HalfWay;
+        HalfWay.reset();
+        FrozenSecond = 0;
+        EXPECT_EQ(Rewritten, static_cast<bool>(Case.Rewrite)) << "the load never read its second half";
+        EXPECT_EQ(Message, Case.Fails ? "Cannot read file " + Name + ": the file changed while it was read" : "");
+        EXPECT_EQ(Text, Case.Fails ? "" : std::string(Size, 'a'));
     }
 }
