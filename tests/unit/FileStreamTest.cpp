@@ -217,14 +217,14 @@ TEST_F(FileStreamTest, MissingFileRaisesOpenErrorWithTheNameAsPassed)
     }
 }
 
-// Names are ANSI; the file system spells them in UTF-8.
-TEST_F(FileStreamTest, AnsiNameFindsTheFileOfTheSameCharacters)
+// A name is the file system's bytes: the UTF-8 of "ärger" finds "ärger", the code page's byte for
+// "ä" finds only a name that holds that very byte.
+TEST_F(FileStreamTest, NameFindsTheFileOfTheSameBytes)
 {
     WriteFile(Folder.Path("\xC3\xA4rger.txt"), "text");
-    const std::string AnsiName = Folder.Path("\xE4rger.txt");
-    TFileStream Stream(AnsiName.c_str(), fmOpenRead | fmShareExclusive);
+    TFileStream Stream(Folder.Path("\xC3\xA4rger.txt").c_str(), fmOpenRead | fmShareExclusive);
     EXPECT_EQ(ReadAll(Stream), "text");
-    EXPECT_EQ(OpenErrorOf(Folder.Path("\xF6l.txt")), "Cannot open file " + Folder.Path("\xF6l.txt"));
+    EXPECT_EQ(OpenErrorOf(Folder.Path("\xE4rger.txt")), "Cannot open file " + Folder.Path("\xE4rger.txt"));
 }
 
 // Opening must not wait for a writer that never comes.
@@ -268,7 +268,7 @@ TEST_F(FileStreamTest, FileThatShrinksBeforeReadingRaisesReadError)
         Stream.Read(Buffer, 10);
         FAIL() << "short read passed";
     } catch (const EReadError& Error) {
-        EXPECT_STREQ(Error.Message.c_str(), ("Cannot read file " + Name + ": the file ended early").c_str());
+        EXPECT_STREQ(Error.Message.c_str(), ("Cannot read file " + Name + ": the file changed while it was read").c_str());
     }
 }
 
