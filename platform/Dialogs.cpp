@@ -175,6 +175,8 @@ class TNameDialog : public QFileDialog {
 public:
     explicit TNameDialog(const QStringList& Filters) : FFilters(Filters)
     {
+        // The toolkit's own dialog, whose model takes the provider once it exists.
+        setOption(QFileDialog::DontUseNativeDialog);
         setIconProvider(NameIconProvider());
         setNameFilters(Filters);
     }
@@ -237,7 +239,6 @@ bool TFileDialog::Execute()
 {
     const QStringList Filters = NameFilters(Filter);
     TNameDialog Dialog(Filters);
-    Dialog.setOption(QFileDialog::DontUseNativeDialog);
     // Any typed name is accepted and an existing file is replaced without a question.
     Dialog.setFileMode(QFileDialog::AnyFile);
     Dialog.setOption(QFileDialog::DontConfirmOverwrite);
