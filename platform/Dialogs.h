@@ -24,9 +24,10 @@ public:
     int FilterIndex = 1;
 
     // Runs the dialog modally; false when the user cancels. A name typed with a wildcard shows the
-    // files it matches and leaves the dialog open. A name the dialog shows is the file it lists,
-    // also where the file's name is not UTF-8 (the dialog shows such bytes as U+FFFD) or spelt
-    // decomposed; a name that several files show as raises EFOpenError or EFCreateError.
+    // files it matches and leaves the dialog open. A name typed as the dialog shows names is that
+    // file, also where its name is spelt decomposed or is not UTF-8 (shown with U+FFFD for each
+    // such byte; the toolkit's listing leaves such names out); a name that several files show as
+    // raises EFOpenError or EFCreateError.
     bool Execute();
 
     void SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value) override;
