@@ -44,10 +44,12 @@ protected:
 
 // Each name as the dialog shows it, chosen to open and to save over, and the bytes the file system
 // has for it: other scripts, a folder of such a name, a decomposed umlaut (as listed, and typed
-// composed), and a byte that is no UTF-8, which the dialog shows as U+FFFD.
+// composed), and bytes that are no UTF-8, in a name and a folder's, which the dialog shows as
+// U+FFFD.
 TEST_F(BadInputTest, NamesInAnyScriptAreOpenedAndSavedOverAsTheDialogShowsThem)
 {
     ASSERT_EQ(::mkdir(Folder.Path("\xe6\x97\xa5\xe6\x9c\xac").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(Folder.Path("ordner\xfe").c_str(), 0755), 0);
     struct TCase {
         QString Shown;
         std::string OnDisk;
@@ -58,6 +60,7 @@ TEST_F(BadInputTest, NamesInAnyScriptAreOpenedAndSavedOverAsTheDialogShowsThem)
         {QStringLiteral("Mu\u0308ller.txt"), "Mu\xcc\x88ller.txt"},
         {QStringLiteral("M\u00fcller.txt"), "Mu\xcc\x88ller.txt"},
         {QStringLiteral("bad\ufffd.txt"), "bad\xff.txt"},
+        {QStringLiteral("ordner\ufffd/bad\ufffd.txt"), "ordner\xfe/bad\xff.txt"},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Shown.toStdString());
@@ -69,9 +72,10 @@ TEST_F(BadInputTest, NamesInAnyScriptAreOpenedAndSavedOverAsTheDialogShowsThem)
         ChooseTyped(Main_TFp->Speichernunter1, Shown);
         EXPECT_EQ(ReadFile(Folder.Path(Case.OnDisk)), "neu");
     }
-    EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"Mu\xcc\x88ller.txt", "bad\xff.txt",
+    EXPECT_EQ(Folder.Names(), (std::vector<std::string>{"Mu\xcc\x88ller.txt", "bad\xff.txt", "ordner\xfe",
                                                          "\xc5\x81\xc3\xb3" "d\xc5\xba.txt",
                                                          "\xe6\x97\xa5\xe6\x9c\xac"}));
+    EXPECT_EQ(Folder.Names("ordner\xfe"), std::vector<std::string>{"bad\xff.txt"});
     // A new name gets its .txt and keeps its script.
     ChooseTyped(Main_TFp->Speichernunter1, QString::fromStdString(Folder.Path()) + QStringLiteral("/\u65e5\u672c/neu\u2192"));
     EXPECT_EQ(ReadFile(Folder.Path("\xe6\x97\xa5\xe6\x9c\xac/neu\xe2\x86\x92.txt")), "neu");
