@@ -457,6 +457,32 @@ TEST_F(FileStreamTest, OnlyALockHeldByAnotherRefusesTheOpen)
     }
 }
 
+// A save asks for the same lock on the file it replaces, with the same rule: only a lock that
+// someone else holds refuses it.
+TEST_F(FileStreamTest, OnlyALockHeldByAnotherRefusesTheSave)
+{
+    const std::string Name = Folder.Path("a.txt");
+    struct TCase {
+        const char* Why;
+        int Error;
+        bool Saves;
+    };
+    const TCase Cases[] = {
+        {"NFS wants write access for an exclusive lock", EBADF, true},
+        {"the server has no locks left", ENOLCK, true},
+        {"the file system has no locks", EOPNOTSUPP, true},
+        {"another process holds the lock", EWOULDBLOCK, false},
+    };
+    for (const TCase& Case : Cases) {
+        WriteFile(Name, "alt");
+        FailingLockError = Case.Error;
+        const std::string Message = SaveMessage(Name, "neu");
+        FailingLockError = 0;
+        EXPECT_EQ(Message, Case.Saves ? "" : "Cannot create file " + Name) << Case.Why;
+        EXPECT_EQ(ReadFile(Name), Case.Saves ? "neu" : "alt") << Case.Why;
+    }
+}
+
 // Two users and a group of their own, known to the kernel by number only.
 namespace {
 
