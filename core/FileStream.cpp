@@ -1,10 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reads and writes files under ANSI names, saving so that no file is left half-written.
+// Reads and writes files under the file system's names, saving so that no file is left half-written.
 
 #include "FileStream.h"
 
-#include "CodePage.h"
 #include "FileAttributes.h"
 
 #include <algorithm>
@@ -220,28 +219,22 @@ std::string WithConsequence(int Error, const char* Consequence)
 
 }  // namespace
 
-EFOpenError::EFOpenError(const AnsiString& FileName)
-    : EFileStreamError(Format("Cannot open file %s", FileName.c_str()))
-{
-}
+EFOpenError::EFOpenError(const AnsiString& FileName) : EFileStreamError("Cannot open file ", FileName, "") {}
 
-EFCreateError::EFCreateError(const AnsiString& FileName)
-    : EFileStreamError(Format("Cannot create file %s", FileName.c_str()))
-{
-}
+EFCreateError::EFCreateError(const AnsiString& FileName) : EFileStreamError("Cannot create file ", FileName, "") {}
 
 EReadError::EReadError(const AnsiString& FileName, const AnsiString& Reason)
-    : EStreamError(Format("Cannot read file %s: %s", FileName.c_str(), Reason.c_str()))
+    : EStreamError("Cannot read file ", FileName, ": " + Reason)
 {
 }
 
 EWriteError::EWriteError(const AnsiString& FileName, const AnsiString& Reason)
-    : EStreamError(Format("Cannot write file %s: %s", FileName.c_str(), Reason.c_str()))
+    : EStreamError("Cannot write file ", FileName, ": " + Reason)
 {
 }
 
 TFileStream::TFileStream(const AnsiString& FileName, unsigned short Mode)
-    : FFileName(FileName), FPath(AnsiToUtf8(FileName.c_str(), static_cast<size_t>(FileName.Length())))
+    : FFileName(FileName), FPath(FileName.c_str(), static_cast<size_t>(FileName.Length()))
 {
     try {
         if ((Mode & fmCreate) == fmCreate)
@@ -270,8 +263,9 @@ std::int64_t TFileStream::Size() const
 }
 
 // A writer that appends to the file or cuts it between the open and the end of the read would leave
-// a text that the file never held; such a read fails instead, as does one that finds the file
-// shorter than it was.
+// a text that the file never held; such a read fails instead. The end is where a read gives no
+// more bytes, not the size the file reported: files that make their text as they are read (those
+// of /proc and /sys) report 0 or a page, whatever they hold.
 int TFileStream::Read(void* Buffer, int Count)
 {
     auto* Next = static_cast<char*>(Buffer);
@@ -283,19 +277,25 @@ int TFileStream::Read(void* Buffer, int Count)
         if (Got < 0)
             RaiseReadError(std::strerror(errno));
         if (Got == 0)
-            RaiseReadError("the file ended early");
+            break;
         Next += Got;
         Left -= static_cast<size_t>(Got);
     }
+    const int Moved = Count - static_cast<int>(Left);
     if (ChangedSinceOpened())
         RaiseReadError(ChangedWhileRead);
+    // A file that held more or less than its size, with its size and times unchanged, makes its
+    // text as it is read: its times say nothing of its text, and a second read would give a new
+    // one, so there is nothing to confirm.
     if (FRecentlyChanged) {
-        FReadDigest = Digest(FReadDigest, static_cast<const char*>(Buffer), static_cast<size_t>(Count));
-        FReadSoFar += Count;
-        if (FReadSoFar == FOpenedSize)
+        FReadDigest = Digest(FReadDigest, static_cast<const char*>(Buffer), static_cast<size_t>(Moved));
+        FReadSoFar += Moved;
+        if (FReadSoFar == FOpenedSize) {
             ConfirmStable();
+            FRecentlyChanged = false;
+        }
     }
-    return Count;
+    return Moved;
 }
 
 int TFileStream::Write(const void* Buffer, int Count)
@@ -331,11 +331,16 @@ void TFileStream::OpenForReading(bool Exclusive)
     TWalkedPath Walked;
     if (!WalkPath(FPath, Walked))
         throw EFOpenError(FFileName);
-    // Opened without blocking so that a FIFO with no writer is refused at once, not waited for.
-    FFile = THandle(::openat(Walked.Folder.Get(), Walked.Name.c_str(),
-                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // The type is looked at before anything is opened: opening a FIFO would release a writer
+    // waiting for its reader and throw his bytes away, opening a device does whatever its driver
+    // does on an open. A handle that only names the file (O_PATH) opens nothing; the file is then
+    // opened through that handle, so nothing can be put in its place in between.
+    const THandle Named(::openat(Walked.Folder.Get(), Walked.Name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat Info;
-    if (!FFile.Valid() || ::fstat(FFile.Get(), &Info) != 0 || !S_ISREG(Info.st_mode) || !ClearNonBlocking(FFile.Get()))
+    if (!Named.Valid() || ::fstat(Named.Get(), &Info) != 0 || !S_ISREG(Info.st_mode))
+        throw EFOpenError(FFileName);
+    FFile = THandle(::open(Named.ProcName().c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    if (!FFile.Valid() || ::fstat(FFile.Get(), &Info) != 0)
         throw EFOpenError(FFileName);
     // Only a lock held by someone else refuses the file. A lock the file system cannot give (NFS
     // wants write access for it, some file systems have none) leaves the file readable unlocked.
@@ -396,6 +401,8 @@ void TFileStream::OpenForSaving()
     FFolder = std::move(Walked.Folder);
     FName = Walked.Name;
     const TTargetFacts Facts = Examine();
+    if (Facts.Regular && HeldByAnother())
+        throw EFCreateError(FFileName);
     const auto Replacement = [&] {
         if (MakeReplacement() && (!FOld.Valid() || TakeOverAttributes(FFile.Get(), FOld.Get(), FOldInfo)))
             return true;
@@ -444,6 +451,19 @@ TTargetFacts TFileStream::Examine()
         Facts.FolderWritable && (Folder.stx_mode & S_ISVTX) != 0 && FOldInfo.st_uid != ::geteuid();
     Facts.SeveralLinks = FOldInfo.st_nlink > 1;
     return Facts;
+}
+
+// A file that another program holds locked, as an open of it for reading does here, may not be
+// replaced under its feet. The lock is kept until the stream is gone, so that no one opens the file
+// half-saved. Where the file system gives no lock (or none to a file opened for reading, as NFS),
+// the file is saved unlocked, as it is read unlocked.
+bool TFileStream::HeldByAnother()
+{
+    const std::string Old = FOld.ProcName();
+    FOldLock = THandle(::open(Old.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!FOldLock.Valid())
+        FOldLock = THandle(::open(Old.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    return FOldLock.Valid() && ::flock(FOldLock.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 // A new file in the target's folder that has no name until Commit links it in, so that a crash

@@ -51,13 +51,15 @@ public:
     EWriteError(const AnsiString& FileName, const AnsiString& Reason);
 };
 
-// A file opened for reading or created for writing. File names are ANSI strings; the file system
-// sees them in UTF-8. The name is walked once, part by part, to the folder that holds the file
+// A file opened for reading or created for writing. A file name is the file system's bytes, passed
+// unchanged (an AnsiString carries them, but they are no text of the code page). The name is walked once, part by part, to the folder that holds the file
 // (PathWalk.h); every later step works on that folder's handle or on the open file, so a folder
 // on the path that is swapped for something else during the open or the save changes nothing.
 //
-// Reading accepts regular files only, and with fmShareExclusive nobody else who asks for the file
-// exclusively can open it until this stream is gone. Only a lock that someone else holds refuses
+// Reading accepts regular files only, and looks at the type before it opens anything, so a FIFO or
+// a device is refused without being opened. With fmShareExclusive nobody else who asks for the file
+// exclusively can open it until this stream is gone; creating asks for the same lock on the file it
+// replaces. Only a lock that someone else holds refuses
 // the open: where the file system cannot lock (network file systems, for one), the file is read
 // unlocked. A file that changes while it is read raises EReadError instead of giving a mix, also
 // when the change falls within one tick of the file system's clock.
@@ -81,10 +83,12 @@ public:
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
 
+    // The size the file reports, which files made as they are read (/proc, /sys) get wrong.
     std::int64_t Size() const;
-    // Both move exactly Count bytes from the current position and return Count, or raise
-    // EReadError / EWriteError.
+    // Moves up to Count bytes from the current position and returns how many: fewer only where the
+    // file ends, 0 there. Raises EReadError.
     int Read(void* Buffer, int Count);
+    // Moves exactly Count bytes and returns Count, or raises EWriteError.
     int Write(const void* Buffer, int Count);
     // Create mode: puts the written bytes on disk and in place of the named file. Does nothing
     // for a stream opened for reading. Writing in place, its EWriteError says whether the file is
@@ -97,6 +101,7 @@ private:
     void ConfirmStable();
     void OpenForSaving();
     TTargetFacts Examine();
+    bool HeldByAnother();
     bool MakeReplacement();
     void OpenInPlace();
     void CommitReplacement();
@@ -123,6 +128,7 @@ private:
     std::uint64_t FReadDigest = 0;
     // Create mode:
     THandle FOld;            // the file to replace (O_PATH), when there is one
+    THandle FOldLock;        // the same file opened, to hold its lock
     struct stat FOldInfo {};
     bool FFolderAppendOnly = false;
     bool FInPlace = false;   // Commit writes into the target itself

@@ -127,7 +127,8 @@ std::string THandle::ProcName() const
 
 bool WalkPath(const std::string& Path, TWalkedPath& Walked)
 {
-    if (Path.empty())
+    // A 0 byte would end the name early, and the kernel would take it for another.
+    if (Path.empty() || Path.find('\0') != std::string::npos)
         return false;
     std::deque<TPart> Parts;
     PrependParts(Path, Parts, AnyOwner);

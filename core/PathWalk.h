@@ -37,7 +37,8 @@ struct TWalkedPath {
 // Walks Path as the kernel would, relative to the working folder when it is not absolute, and
 // follows symbolic links on the way and at its end, dangling ones too. Each part is opened relative
 // to the folder before it, so a folder swapped on the way after it was passed changes nothing.
-// False (nothing opened) when a part is missing or no folder, the links loop, the name ends in a
+// Path is the file system's bytes, whatever they are. False (nothing opened) when it holds a 0
+// byte, a part is missing or no folder, the links loop, the name ends in a
 // folder, or a link must not be followed: one that a stranger left in a shared sticky folder, or
 // one in another user's folder that leads to what that user does not own.
 bool WalkPath(const std::string& Path, TWalkedPath& Walked);

@@ -20,16 +20,24 @@ namespace {
 // A text's length is a signed 32-bit count.
 constexpr std::int64_t MaxFileSize = INT_MAX;
 
-// The file's bytes up to its first 0 byte; Cut tells of that byte, if there is one.
+[[noreturn]] void RaiseTooLarge(const AnsiString& FileName)
+{
+    throw EReadError(FileName, "files of 2 GiB or more are too large to open");
+}
+
+// The file's bytes up to its first 0 byte; Cut tells of that byte, if there is one. The file is
+// read until a read finds its end, not to the size it reports: the files of /proc report 0 and
+// those of /sys a page, whatever they hold. A file whose size is right takes one read more, which
+// finds nothing.
 std::string ReadText(TFileStream& Stream, const AnsiString& FileName, std::optional<EZeroByteInFile>& Cut)
 {
     const std::int64_t Size = Stream.Size();
     if (Size > MaxFileSize)
-        throw EReadError(FileName, "files of 2 GiB or more are too large to open");
+        RaiseTooLarge(FileName);
     // Read in parts into a small buffer that stays in the processor's cache, where each is looked
     // through for a 0 byte and then appended: the text's memory is written once, never first
     // filled with zeros.
-    constexpr std::int64_t Part = 256 * 1024;
+    constexpr int Part = 256 * 1024;
     std::string Buffer;
     std::string Bytes;
     try {
@@ -38,18 +46,24 @@ std::string ReadText(TFileStream& Stream, const AnsiString& FileName, std::optio
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     }
+    std::int64_t Total = 0;
     bool Ended = false;
-    for (std::int64_t Start = 0; Start < Size; Start += Part) {
-        const auto Count = static_cast<int>(std::min(Part, Size - Start));
-        Stream.Read(Buffer.data(), Count);
+    for (int Count; (Count = Stream.Read(Buffer.data(), Part)) > 0;) {
+        Total += Count;
+        if (Total > MaxFileSize)
+            RaiseTooLarge(FileName);
         if (Ended)
             continue;
         const auto* Zero = static_cast<const char*>(std::memchr(Buffer.data(), '\0', static_cast<size_t>(Count)));
-        Bytes.append(Buffer.data(), Zero ? static_cast<size_t>(Zero - Buffer.data()) : static_cast<size_t>(Count));
+        try {
+            Bytes.append(Buffer.data(), Zero ? static_cast<size_t>(Zero - Buffer.data()) : static_cast<size_t>(Count));
+        } catch (const std::bad_alloc&) {
+            throw EOutOfMemory();
+        }
         Ended = Zero != nullptr;
     }
     if (Ended)
-        Cut.emplace(FileName, static_cast<std::int64_t>(Bytes.size()), Size);
+        Cut.emplace(FileName, static_cast<std::int64_t>(Bytes.size()), Total);
     return Bytes;
 }
 
@@ -57,9 +71,10 @@ std::string ReadText(TFileStream& Stream, const AnsiString& FileName, std::optio
 
 // The position counts from 0, so it is also the number of bytes loaded.
 EZeroByteInFile::EZeroByteInFile(const AnsiString& FileName, std::int64_t Position, std::int64_t FileSize)
-    : Exception(Format("The file %s holds a 0 byte at position %lld, counted from 0: only the %lld bytes before it "
-                       "were loaded, of %lld in all",
-                       FileName.c_str(), static_cast<long long>(Position), static_cast<long long>(Position),
+    : Exception("The file ", FileName,
+                Format(" holds a 0 byte at position %lld, counted from 0: only the %lld bytes before it were loaded, "
+                       "of %lld in all",
+                       static_cast<long long>(Position), static_cast<long long>(Position),
                        static_cast<long long>(FileSize)))
 {
 }

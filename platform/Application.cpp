@@ -134,8 +134,10 @@ void TApplication::ShowException(const Exception& Failure)
 {
     QPointer<QWidget> ActiveWindow = QApplication::activeWindow();
     QPointer<QWidget> Focus = QApplication::focusWidget();
-    QMessageBox Box(QMessageBox::Critical, ToQString(Title), ToQString(ErrorBoxText(Failure.Message)),
-                    QMessageBox::Ok);
+    // A file name in the message is shown as the file dialog shows it.
+    const std::string Shown = Failure.ShownInUtf8(ErrorBoxText(Failure.Message));
+    QMessageBox Box(QMessageBox::Critical, ToQString(Title),
+                    QString::fromUtf8(Shown.data(), static_cast<qsizetype>(Shown.size())), QMessageBox::Ok);
     Box.setTextFormat(Qt::PlainText);
     Box.setWindowModality(Qt::ApplicationModal);
     CopyOnCtrlC(Box);

@@ -10,9 +10,19 @@
 #include "SysUtils.h"
 #include "Toolkit.h"
 
+#include <QAbstractFileIconProvider>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMimeDatabase>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 TFileDialog::TFileDialog(TComponent* AOwner, TKind Kind) : TComponent(AOwner), FKind(Kind) {}
 
@@ -49,6 +59,117 @@ bool IsPattern(const QString& Typed)
     return !Typed.contains(QLatin1Char('"')) && (Typed.contains(QLatin1Char('*')) || Typed.contains(QLatin1Char('?')));
 }
 
+// Icons and types from the name alone. The toolkit's own provider asks the MIME database, which
+// reads the first bytes of a file whose name does not tell its type, and it is asked on the GUI
+// thread for every file listed: a file whose read never returns (/proc/kmsg for root, any file on
+// a stuck network or FUSE mount) froze the dialog for good.
+class TNameIconProvider : public QAbstractFileIconProvider {
+public:
+    using QAbstractFileIconProvider::icon;
+
+    QIcon icon(const QFileInfo& Info) const override
+    {
+        if (!Info.isFile())
+            return icon(Info.isDir() ? Folder : File);
+        const QIcon ByName = QIcon::fromTheme(TypeByName(Info).iconName());
+        return ByName.isNull() ? icon(File) : ByName;
+    }
+
+    QString type(const QFileInfo& Info) const override
+    {
+        if (!Info.isFile())
+            return QAbstractFileIconProvider::type(Info);  // a folder, a link or a drive, from its status
+        const QMimeType Type = TypeByName(Info);
+        return Type.comment().isEmpty() ? Type.name() : Type.comment();
+    }
+
+private:
+    // The database's guess from the name, which opens nothing; plain bytes when the name does not
+    // tell.
+    static QMimeType TypeByName(const QFileInfo& Info)
+    {
+        const QMimeDatabase Types;
+        const QList<QMimeType> ByName = Types.mimeTypesForFileName(Info.fileName());
+        return ByName.isEmpty() ? Types.mimeTypeForName(QStringLiteral("application/octet-stream")) : ByName.first();
+    }
+};
+
+QAbstractFileIconProvider* NameIconProvider()
+{
+    static TNameIconProvider Provider;
+    return &Provider;
+}
+
+// A name as the toolkit shows it: the file system's bytes read as UTF-8, with U+FFFD for each
+// byte that is not.
+QString Shown(const char* Bytes)
+{
+    return QFile::decodeName(QByteArray(Bytes));
+}
+
+std::string Encoded(const QString& Name)
+{
+    const QByteArray Bytes = QFile::encodeName(Name);
+    return std::string(Bytes.constData(), static_cast<size_t>(Bytes.size()));
+}
+
+bool Exists(const std::string& Path)
+{
+    struct stat Info;
+    return ::lstat(Path.c_str(), &Info) == 0;
+}
+
+// The names in Folder that show as Name does, composed alike: a typed "ü" also finds the name
+// spelt with u and a combining mark.
+std::vector<std::string> NamesShownAs(const std::string& Folder, const QString& Name)
+{
+    std::vector<std::string> Found;
+    DIR* Listing = ::opendir(Folder.empty() ? "/" : Folder.c_str());
+    if (!Listing)
+        return Found;
+    const QString Wanted = Name.normalized(QString::NormalizationForm_C);
+    while (const dirent* Entry = ::readdir(Listing)) {
+        if (Shown(Entry->d_name).normalized(QString::NormalizationForm_C) == Wanted)
+            Found.emplace_back(Entry->d_name);
+    }
+    ::closedir(Listing);
+    return Found;
+}
+
+// The file system's bytes of a path that the dialog gives. The toolkit cannot give back a name
+// that is not UTF-8 (it shows such bytes as U+FFFD), and a typed name may be composed where the
+// file's name is not: a part of the path that does not exist as given stands for the one name in
+// its folder that shows as it does, and the rest is taken as given when there is none. Nothing
+// when several names show alike, as then no one can tell which is meant.
+std::optional<std::string> NameBytes(const QString& Path)
+{
+    const std::string AsGiven = Encoded(Path);
+    if (!Path.startsWith(QLatin1Char('/')) || Exists(AsGiven))
+        return AsGiven;
+    std::string Resolved;
+    const QStringList Parts = Path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype Index = 0; Index < Parts.size(); ++Index) {
+        const std::string Given = Resolved + "/" + Encoded(Parts[Index]);
+        if (Parts[Index] == QLatin1String(".") || Parts[Index] == QLatin1String("..") || Exists(Given)) {
+            Resolved = Given;
+            continue;
+        }
+        const std::vector<std::string> Found = NamesShownAs(Resolved, Parts[Index]);
+        if (Found.size() > 1)
+            return std::nullopt;
+        if (Found.empty())
+            return Resolved + "/" + Encoded(Parts.mid(Index).join(QLatin1Char('/')));
+        Resolved += "/" + Found.front();
+    }
+    return Resolved;
+}
+
+bool ExistsAsShown(const QString& Path)
+{
+    const std::optional<std::string> Bytes = NameBytes(Path);
+    return !Bytes || Exists(*Bytes);
+}
+
 // The toolkit's dialog, with the typed name read as the standard dialogs read it: a pattern shows
 // the matching files instead of ending the dialog, and the open dialog takes a name without a dot
 // as typed when such a file exists, adding the default suffix only when it does not.
@@ -56,6 +177,9 @@ class TNameDialog : public QFileDialog {
 public:
     TNameDialog(const QStringList& Filters, QWidget* Parent) : QFileDialog(Parent), FFilters(Filters)
     {
+        // The toolkit's own dialog, whose model takes the provider once it exists.
+        setOption(QFileDialog::DontUseNativeDialog);
+        setIconProvider(NameIconProvider());
         setNameFilters(Filters);
     }
 
@@ -106,7 +230,7 @@ QString TNameDialog::ChosenFile() const
     // The toolkit has added the default suffix to a name typed without a dot.
     if (WithoutDot && Path.endsWith(Added))
         Path.chop(Added.size());
-    if (!WithoutDot || (acceptMode() == AcceptOpen && QFileInfo::exists(Path)))
+    if (!WithoutDot || (acceptMode() == AcceptOpen && ExistsAsShown(Path)))
         return Path;
     return Path + Added;
 }
@@ -120,7 +244,6 @@ bool TFileDialog::Execute()
     // that window and float it over it.
     const auto* OwnerControl = dynamic_cast<const TControl*>(Owner());
     TNameDialog Dialog(Filters, OwnerControl ? WidgetOf(OwnerControl)->window() : nullptr);
-    Dialog.setOption(QFileDialog::DontUseNativeDialog);
     // Any typed name is accepted and an existing file is replaced without a question.
     Dialog.setFileMode(QFileDialog::AnyFile);
     Dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -129,19 +252,19 @@ bool TFileDialog::Execute()
         Dialog.selectNameFilter(Filters[FilterIndex - 1]);
     Dialog.setDefaultSuffix(Suffix(DefaultExt));
     if (!FileName.IsEmpty())
-        Dialog.selectFile(ToQString(FileName));
+        Dialog.selectFile(Shown(FileName.c_str()));
     if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return false;
     const QString Chosen = Dialog.ChosenFile();
-    const AnsiString Name = FromQString(Chosen);
-    // A character that the code page can't hold arrives as '?', and the name would stand for
-    // another file: such a name can be neither opened nor created.
-    if (ToQString(Name) != Chosen) {
+    const std::optional<std::string> Bytes = NameBytes(Chosen);
+    if (!Bytes) {
+        const std::string AsGiven = Encoded(Chosen);
+        const AnsiString Name(AsGiven.data(), static_cast<int>(AsGiven.size()));
         if (FKind == OpenFile)
             throw EFOpenError(Name);
         throw EFCreateError(Name);
     }
-    FileName = Name;
+    FileName = AnsiString(Bytes->data(), static_cast<int>(Bytes->size()));
     return true;
 }
 

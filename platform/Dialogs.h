@@ -7,12 +7,15 @@
 #include "Component.h"
 
 // The common part of the open and the save dialog: the toolkit's own file dialog, so it looks and
-// behaves the same on every desktop. Each dialog offers the file name last chosen in it again.
+// behaves the same on every desktop. Each dialog offers the file name last chosen in it again. It
+// tells files' types and icons from their names alone, so it never waits for a file's content.
 class TFileDialog : public TComponent {
 public:
     enum TKind { OpenFile, SaveFile };
     TFileDialog(TComponent* AOwner, TKind Kind);
 
+    // The file system's bytes of the name, whatever script or bytes it is in: no text of the code
+    // page. The file streams take it as it is.
     AnsiString FileName;
     AnsiString Filter;      // "Description|*.ext" pairs, separated by '|'
     // "*.txt" or "txt": added to a name typed without an extension; the open dialog adds it only
@@ -21,8 +24,10 @@ public:
     int FilterIndex = 1;
 
     // Runs the dialog modally; false when the user cancels. A name typed with a wildcard shows the
-    // files it matches and leaves the dialog open. A chosen name that the code page can't hold
-    // raises EFOpenError or EFCreateError, naming it as the code page has it.
+    // files it matches and leaves the dialog open. A name typed as the dialog shows names is that
+    // file, also where its name is spelt decomposed or is not UTF-8 (shown with U+FFFD for each
+    // such byte; the toolkit's listing leaves such names out); a name that several files show as
+    // raises EFOpenError or EFCreateError.
     bool Execute();
 
     void SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value) override;

@@ -16,9 +16,11 @@ QString ToQString(const AnsiString& Text)
     return QString::fromUtf8(Utf8.data(), static_cast<qsizetype>(Utf8.size()));
 }
 
+// Composed first: a letter and its combining mark (u and U+0308, as some programs and file systems
+// hand text on) stand for the one letter the code page may hold (0xFC).
 AnsiString FromQString(const QString& Text)
 {
-    const QByteArray Utf8 = Text.toUtf8();
+    const QByteArray Utf8 = Text.normalized(QString::NormalizationForm_C).toUtf8();
     return Utf8ToAnsi(Utf8.constData(), static_cast<size_t>(Utf8.size()));
 }
 

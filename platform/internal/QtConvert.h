@@ -10,6 +10,7 @@
 #include <QString>
 
 QString ToQString(const AnsiString& Text);
+// Put into Unicode normalization form C first; what the code page still can't hold becomes '?'.
 AnsiString FromQString(const QString& Text);
 
 // A colour of a form resource (clBtnFace, clWindowText, clNavy, ...).

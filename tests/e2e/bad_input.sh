@@ -66,7 +66,7 @@ test_opening_what_cannot_be_opened() {
   refused "file held open by another program" f "$data/gesperrt.txt" "Cannot open file $data/gesperrt.txt."
   refused "sparse file of 3 GiB" f "$data/gross.txt" \
     "Cannot read file $data/gross.txt: files of 2 GiB or more are too large to open."
-  refused "name the code page cannot hold" f "$data/Ωmega.txt" "Cannot open file $data/?mega.txt."
+  refused "missing file named outside the code page" f "$data/Ωmega.txt" "Cannot open file $data/Ωmega.txt."
   kill "$locker" 2>/dev/null
   wait "$locker" 2>/dev/null
 }
@@ -93,8 +93,6 @@ test_saving_where_it_cannot_be_saved() {
   refused "saving into a folder without write permission" u "$data/zu/neu.txt" \
     "Cannot create file $data/zu/neu.txt."
   refused "saving over a FIFO" u "$data/rohr.txt" "Cannot create file $data/rohr.txt."
-  refused "saving under a name the code page cannot hold" u "$data/Ωmega.txt" \
-    "Cannot create file $data/?mega.txt."
 }
 
 test_odd_names_are_saved_and_opened_as_typed() {

@@ -315,6 +315,41 @@ TEST_F(FileDialogTest, AWildcardListsTheMatchingFilesInsteadOfEndingTheDialog)
     }
 }
 
+// Patterns match names as the dialog shows them, in any script; the listed name opens.
+TEST_F(FileDialogTest, AWildcardListsNamesInAnyScriptAndTheListedNameOpens)
+{
+    for (const char* Name : {"pfeil\xe2\x86\x92.md", "\xc5\x81\xc3\xb3" "d\xc5\xba.txt"})
+        WriteFile(Folder.Path(Name), Name);
+    const struct {
+        QString Typed;
+        QStringList Listed;
+        QString ThenTyped;
+        const char* Opens;
+    } Cases[] = {
+        {QStringLiteral("*.md"), {QStringLiteral("pfeil\u2192.md")}, QStringLiteral("pfeil\u2192.md"),
+         "pfeil\xe2\x86\x92.md"},
+        {QStringLiteral("?\u00f3d\u017a.*"), {QStringLiteral("\u0141\u00f3d\u017a.txt")},
+         QStringLiteral("\u0141\u00f3d\u017a"), "\xc5\x81\xc3\xb3" "d\xc5\xba.txt"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Typed.toStdString());
+        QStringList Listed;
+        WhenModalAppears([&](QWidget* Modal) {
+            auto* Dialog = qobject_cast<QFileDialog*>(Modal);
+            ASSERT_NE(Dialog, nullptr);
+            QLineEdit* NameEdit = ShowTheFolder(Dialog);
+            NameEdit->setText(Case.Typed);
+            QTest::keyClick(NameEdit, Qt::Key_Return);
+            Listed = OfferedNames(Dialog, Case.Listed);
+            NameEdit->setText(Case.ThenTyped);
+            QTest::keyClick(NameEdit, Qt::Key_Return);
+        });
+        Main_TFp->ffnen1->Click();
+        EXPECT_EQ(Listed, Case.Listed);
+        EXPECT_EQ(DocumentText(), AnsiString(Case.Opens));
+    }
+}
+
 TEST_F(FileDialogTest, AWildcardInTheSaveDialogListsFilesAndWritesNothing)
 {
     WriteFile(Folder.Path("a.txt"), "a");

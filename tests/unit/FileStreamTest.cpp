@@ -266,14 +266,14 @@ TEST_F(FileStreamTest, MissingFileRaisesOpenErrorWithTheNameAsPassed)
     }
 }
 
-// Names are ANSI; the file system spells them in UTF-8.
-TEST_F(FileStreamTest, AnsiNameFindsTheFileOfTheSameCharacters)
+// A name is the file system's bytes: the UTF-8 of "ärger" finds "ärger", the code page's byte for
+// "ä" finds only a name that holds that very byte.
+TEST_F(FileStreamTest, NameFindsTheFileOfTheSameBytes)
 {
     WriteFile(Folder.Path("\xC3\xA4rger.txt"), "text");
-    const std::string AnsiName = Folder.Path("\xE4rger.txt");
-    TFileStream Stream(AnsiName.c_str(), fmOpenRead | fmShareExclusive);
+    TFileStream Stream(Folder.Path("\xC3\xA4rger.txt").c_str(), fmOpenRead | fmShareExclusive);
     EXPECT_EQ(ReadAll(Stream), "text");
-    EXPECT_EQ(OpenErrorOf(Folder.Path("\xF6l.txt")), "Cannot open file " + Folder.Path("\xF6l.txt"));
+    EXPECT_EQ(OpenErrorOf(Folder.Path("\xE4rger.txt")), "Cannot open file " + Folder.Path("\xE4rger.txt"));
 }
 
 // Opening must not wait for a writer that never comes.
@@ -317,7 +317,7 @@ TEST_F(FileStreamTest, FileThatShrinksBeforeReadingRaisesReadError)
         Stream.Read(Buffer, 10);
         FAIL() << "short read passed";
     } catch (const EReadError& Error) {
-        EXPECT_STREQ(Error.Message.c_str(), ("Cannot read file " + Name + ": the file ended early").c_str());
+        EXPECT_STREQ(Error.Message.c_str(), ("Cannot read file " + Name + ": the file changed while it was read").c_str());
     }
 }
 
@@ -503,6 +503,32 @@ TEST_F(FileStreamTest, OnlyALockHeldByAnotherRefusesTheOpen)
         FailingLockError = 0;
         EXPECT_EQ(Text, Case.Opens ? "text" : "") << Case.Why;
         EXPECT_EQ(Message, Case.Opens ? "" : "Cannot open file " + Name) << Case.Why;
+    }
+}
+
+// A save asks for the same lock on the file it replaces, with the same rule: only a lock that
+// someone else holds refuses it.
+TEST_F(FileStreamTest, OnlyALockHeldByAnotherRefusesTheSave)
+{
+    const std::string Name = Folder.Path("a.txt");
+    struct TCase {
+        const char* Why;
+        int Error;
+        bool Saves;
+    };
+    const TCase Cases[] = {
+        {"NFS wants write access for an exclusive lock", EBADF, true},
+        {"the server has no locks left", ENOLCK, true},
+        {"the file system has no locks", EOPNOTSUPP, true},
+        {"another process holds the lock", EWOULDBLOCK, false},
+    };
+    for (const TCase& Case : Cases) {
+        WriteFile(Name, "alt");
+        FailingLockError = Case.Error;
+        const std::string Message = SaveMessage(Name, "neu");
+        FailingLockError = 0;
+        EXPECT_EQ(Message, Case.Saves ? "" : "Cannot create file " + Name) << Case.Why;
+        EXPECT_EQ(ReadFile(Name), Case.Saves ? "neu" : "alt") << Case.Why;
     }
 }
 
