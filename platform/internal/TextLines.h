@@ -1,0 +1,71 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Offers, inside the layer, the lines of a text and the x positions in them, for the edit control.
+
+#pragma once
+
+#include "AnsiString.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// How wide each byte is drawn in a font: in the code page every character is one byte and one
+// glyph, so a piece of a line is as wide as the sum of its bytes' advances, except that a TAB goes
+// on to the next tab stop. CR and LF end lines and take no room.
+struct TAdvances {
+    std::array<int, 256> Width{};
+    int TabWidth = 8;
+};
+
+// The x of the tab stop a TAB at X goes on to: a stop closer than a tenth of the tab width is
+// skipped, so that a TAB always leaves some room.
+int64_t NextTabStop(int64_t X, int TabWidth);
+
+// Whether the byte ends a line: CR LF, LF alone and CR alone each end one.
+inline bool IsLineEndByte(unsigned char Byte)
+{
+    return Byte == '\r' || Byte == '\n';
+}
+
+// The lines of one text and where their characters are drawn. Positions are byte offsets; x is
+// counted in whole pixels from the start of the line, in 64 bits, so a line of any length is
+// measured exactly. Every question about a line's x walks that line only.
+class TTextLines {
+public:
+    TTextLines() = default;
+    TTextLines(const AnsiString& Text, const TAdvances& Advances);
+
+    const AnsiString& Text() const { return FText; }
+    const TAdvances& Advances() const { return FAdvances; }
+
+    int LineCount() const { return static_cast<int>(FStarts.size()); }
+    int LineStart(int Line) const { return FStarts[static_cast<size_t>(Line)]; }
+    // The end of the line's characters, before its line end.
+    int LineEnd(int Line) const;
+    // The offset just after the line end, the next line's start (or the text's end).
+    int NextLineStart(int Line) const;
+    int LineOf(int Offset) const;
+    int64_t LongestWidth() const { return FLongestWidth; }
+
+    // The x where the character at Offset starts, Offset inside Line or at its end.
+    int64_t XOfOffset(int Line, int Offset) const;
+    // The offset in Line whose x is nearest to X: before a character when X lies in its left half.
+    int OffsetAtX(int Line, int64_t X) const;
+    // The first offset in Line whose character reaches beyond X, with the x it starts at.
+    int FirstOffsetReaching(int Line, int64_t X, int64_t& StartX) const;
+
+private:
+    AnsiString FText;
+    TAdvances FAdvances;
+    std::vector<int> FStarts{0};
+    int64_t FLongestWidth = 0;
+};
+
+// Calls Visit(bytes, length) for each piece of the bytes From to To in order; no copy of them.
+template <class TVisit>
+void ForEachPiece(const AnsiString& Text, int From, int To, TVisit&& Visit)
+{
+    if (From < To)
+        Text.SubString(From, To - From).ForEachChunk(Visit);
+}
