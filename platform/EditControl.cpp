@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -156,12 +157,15 @@ QString TypedText(const QKeyEvent& Event)
 
 TEditControl::TUserAction::~TUserAction()
 {
-    if (--FControl.FActionDepth > 0 || !FControl.FEdited)
+    if (--FControl.FActionDepth > 0)
         return;
-    FControl.FEdited = false;
-    // The handler may delete the control: nothing is touched after it.
-    if (FControl.OnChange)
-        FControl.OnChange();
+    // The change handler may delete the control: nothing is touched after it.
+    const std::function<void()> Refused = std::exchange(FControl.FRefused, false) ? FControl.OnRefused : nullptr;
+    const std::function<void()> Changed = std::exchange(FControl.FEdited, false) ? FControl.OnChange : nullptr;
+    if (Refused)
+        Refused();
+    if (Changed)
+        Changed();
 }
 
 TEditControl::TEditControl(QWidget* Parent) : QAbstractScrollArea(Parent)
@@ -510,6 +514,10 @@ void TEditControl::Replace(int From, int To, const AnsiString& Inserted, TEditKi
 {
     if (From == To && Inserted.IsEmpty())
         return;
+    if (Inserted.Length() > 0 && FEditing.Utf8LengthAfter(From, To, Inserted) > FCapacity) {
+        FRefused = true;
+        return;
+    }
     const AnsiString Removed = Text().SubString(From, To - From);
     FEditing.Replace(From, To, Inserted, Kind);
     NotifyTextReplaced(this, From, Removed, Inserted);

@@ -4,6 +4,8 @@
 
 #include "TextEditing.h"
 
+#include "CodePage.h"
+
 #include <cctype>
 
 namespace {
@@ -24,9 +26,22 @@ int KindOf(unsigned char Byte)
 
 }  // namespace
 
+size_t Utf8LengthOf(const AnsiString& Text)
+{
+    size_t Length = 0;
+    Text.ForEachChunk([&](const char* Bytes, size_t Count) { Length += AnsiToUtf8Length(Bytes, Count); });
+    return Length;
+}
+
+size_t TTextEditing::Utf8LengthAfter(int From, int To, const AnsiString& Inserted) const
+{
+    return FUtf8Length - Utf8LengthOf(FText.SubString(From, To - From)) + Utf8LengthOf(Inserted);
+}
+
 void TTextEditing::Assign(const AnsiString& Text)
 {
     FText = Text;
+    FUtf8Length = Utf8LengthOf(Text);
     FSelection = TSelection();
     FSteps.clear();
     FUndone = 0;
@@ -55,13 +70,15 @@ void TTextEditing::Replace(int From, int To, const AnsiString& Inserted, TEditKi
     FUndone = 0;
     const bool Coalesced = !FSteps.empty() && Continues(FSteps.back(), From, To, Kind);
     if (!Coalesced)
-        FSteps.push_back({FText, FSelection, {}, {}, Kind, From});
+        FSteps.push_back({FText, FSelection, FUtf8Length, {}, {}, 0, Kind, From});
+    FUtf8Length = Utf8LengthAfter(From, To, Inserted);
     FText = FText.Replaced(From, To - From, Inserted);
     const int Caret = From + Inserted.Length();
     FSelection = {Caret, Caret};
     TStep& Step = FSteps.back();
     Step.After = FText;
     Step.SelectionAfter = FSelection;
+    Step.Utf8After = FUtf8Length;
     Step.From = From;
     FStepOpen = Kind != TEditKind::Other;
 }
@@ -74,6 +91,7 @@ void TTextEditing::Undo()
     const TStep& Step = FSteps[FSteps.size() - FUndone];
     FText = Step.Before;
     FSelection = Step.SelectionBefore;
+    FUtf8Length = Step.Utf8Before;
     FStepOpen = false;
 }
 
@@ -85,6 +103,7 @@ void TTextEditing::Redo()
     --FUndone;
     FText = Step.After;
     FSelection = Step.SelectionAfter;
+    FUtf8Length = Step.Utf8After;
     FStepOpen = false;
 }
 

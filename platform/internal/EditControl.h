@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -38,6 +39,14 @@ public:
     // Runs once at the end of each action of the user that changed the text. It may delete the
     // control.
     std::function<void()> OnChange;
+
+    // The most bytes the text may take in UTF-8. An edit that would make it take more is refused
+    // whole, leaving no step to undo, and OnRefused runs at the end of the action, before
+    // OnChange reports what the action did change.
+    size_t Capacity() const { return FCapacity; }
+    void SetCapacity(size_t Utf8Bytes) { FCapacity = Utf8Bytes; }
+    size_t Utf8Length() const { return FEditing.Utf8Length(); }
+    std::function<void()> OnRefused;
 
     void Undo();
     void Redo();
@@ -126,6 +135,8 @@ private:
     QBasicTimer FBlink;
     bool FCaretShown = false;
     bool FSelectingWithMouse = false;
+    size_t FCapacity = SIZE_MAX;
     int FActionDepth = 0;
     bool FEdited = false;
+    bool FRefused = false;
 };

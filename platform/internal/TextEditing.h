@@ -6,7 +6,11 @@
 
 #include "AnsiString.h"
 
+#include <cstddef>
 #include <vector>
+
+// How many bytes the text takes in UTF-8, as the capacity of the edit control is counted.
+size_t Utf8LengthOf(const AnsiString& Text);
 
 // A selection from its anchor to the caret; empty when both are the same.
 struct TSelection {
@@ -31,6 +35,10 @@ class TTextEditing {
 public:
     const AnsiString& Text() const { return FText; }
     const TSelection& Selection() const { return FSelection; }
+    // The bytes the text takes in UTF-8, kept up to date at every edit.
+    size_t Utf8Length() const { return FUtf8Length; }
+    // The same for the text that replacing the bytes From to To by Inserted would make.
+    size_t Utf8LengthAfter(int From, int To, const AnsiString& Inserted) const;
 
     // A new text, with the caret at its start and nothing to undo.
     void Assign(const AnsiString& Text);
@@ -59,8 +67,10 @@ private:
     struct TStep {
         AnsiString Before;
         TSelection SelectionBefore;
+        size_t Utf8Before;
         AnsiString After;
         TSelection SelectionAfter;
+        size_t Utf8After;
         TEditKind Kind;
         int From;  // where its last edit started
     };
@@ -70,6 +80,7 @@ private:
 
     AnsiString FText;
     TSelection FSelection;
+    size_t FUtf8Length = 0;
     std::vector<TStep> FSteps;
     size_t FUndone = 0;  // steps at the end of FSteps undone, ready to redo
     bool FStepOpen = false;

@@ -275,6 +275,62 @@ TEST_F(EditControlTest, UndoRestoresTheSelectionAndANewEditDropsWhatWasUndone)
     EXPECT_EQ(Held(), "neu") << "a new text leaves nothing to undo";
 }
 
+// The capacity counts bytes of UTF-8: one below 0x80, two from 0xA0, three for the Euro sign and
+// its neighbours. An edit beyond it goes nowhere, not even in part, and leaves no step to undo.
+TEST_F(EditControlTest, RefusesAnEditBeyondItsCapacityWhole)
+{
+    const auto Commit = [](const char* Text) {
+        return [=](EditControlTest& Test) {
+            QInputMethodEvent Composed;
+            Composed.setCommitString(QString::fromUtf8(Text));
+            QApplication::sendEvent(Test.Control, &Composed);
+        };
+    };
+    const auto Strokes = [](std::vector<TStroke> Strokes) {
+        return [=](EditControlTest& Test) { Test.Do(Strokes); };
+    };
+    const struct {
+        const char* Name;
+        int Anchor;
+        int Caret;
+        std::function<void(EditControlTest&)> Edit;
+        std::string After;  // from "abcdefghi", with room for ten bytes
+        bool Refused;
+    } Cases[] = {
+        {"a letter up to the capacity", 9, 9, Strokes({T("x")}), "abcdefghix", false},
+        {"Enter, two bytes", 9, 9, Strokes({K(Qt::Key_Return)}), "abcdefghi", true},
+        {"a character of two bytes", 0, 0, Strokes({T("\xc3\xa4")}), "abcdefghi", true},
+        {"the Euro sign over a selection of two", 0, 2, Strokes({T("\xe2\x82\xac")}), "\x80" "cdefghi", false},
+        {"the Euro sign over a selection of one, which stays", 0, 1, Strokes({T("\xe2\x82\xac")}), "abcdefghi", true},
+        {"a paste over a selection that makes room", 0, 2, Strokes({K(Qt::Key_V, Ctrl)}), "XYZcdefghi", false},
+        {"a paste beyond", 9, 9, Strokes({K(Qt::Key_V, Ctrl)}), "abcdefghi", true},
+        {"input method, not even in part", 8, 8, Commit("uv"), "abcdefghi", true},
+        {"Backspace and Enter make room for each other", 9, 9,
+         Strokes({K(Qt::Key_Backspace), K(Qt::Key_Backspace), K(Qt::Key_Return)}), "abcdefg\r\n", false},
+    };
+    for (const auto& Case : Cases) {
+        QApplication::clipboard()->setText(QStringLiteral("XYZ"));
+        Start("abcdefghi", Case.Anchor, Case.Caret);
+        Control->SetCapacity(10);
+        int Refusals = 0;
+        Control->OnRefused = [&] {
+            EXPECT_EQ(Changes, 0) << "told before any change";
+            ++Refusals;
+        };
+        Case.Edit(*this);
+        EXPECT_EQ(Refusals, Case.Refused ? 1 : 0) << Case.Name;
+        EXPECT_EQ(Held(), Case.After) << Case.Name;
+        EXPECT_EQ(Control->Utf8Length(), Utf8LengthOf(Control->Text())) << Case.Name;
+        if (Case.Refused) {
+            Do(K(Qt::Key_Z, Ctrl));
+            EXPECT_EQ(Held(), "abcdefghi") << Case.Name;
+            EXPECT_EQ(Changes, 0) << Case.Name << ": nothing to undo";
+        }
+        Control->SetCapacity(SIZE_MAX);
+        Control->OnRefused = nullptr;
+    }
+}
+
 TEST_F(EditControlTest, CutCopyAndPasteKeepEveryLineEnd)
 {
     const std::string Text = "1\n2\r3\r\n4\n\r5";
