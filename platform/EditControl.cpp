@@ -319,6 +319,10 @@ void TEditControl::RestartBlinking()
 
 void TEditControl::timerEvent(QTimerEvent* Event)
 {
+    if (Event->timerId() == FDragScroll.timerId()) {
+        Select(Selection().Anchor, OffsetAt(FDragPoint));
+        return;
+    }
     if (Event->timerId() != FBlink.timerId()) {
         QAbstractScrollArea::timerEvent(Event);
         return;
@@ -683,13 +687,20 @@ void TEditControl::mouseMoveEvent(QMouseEvent* Event)
 {
     if (!FSelectingWithMouse || !(Event->buttons() & Qt::LeftButton))
         return;
-    Select(Selection().Anchor, OffsetAt(Event->position().toPoint()));
+    FDragPoint = Event->position().toPoint();
+    Select(Selection().Anchor, OffsetAt(FDragPoint));
+    constexpr int DragScrollPeriod = 50;
+    if (viewport()->rect().contains(FDragPoint))
+        FDragScroll.stop();
+    else if (!FDragScroll.isActive())
+        FDragScroll.start(DragScrollPeriod, this);
 }
 
 void TEditControl::mouseReleaseEvent(QMouseEvent* Event)
 {
     if (Event->button() == Qt::LeftButton && FSelectingWithMouse) {
         FSelectingWithMouse = false;
+        FDragScroll.stop();
         OfferPrimarySelection();
     }
 }

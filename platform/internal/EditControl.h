@@ -133,6 +133,8 @@ private:
     int64_t FWantedX = -1;         // the x that moves up and down keep to
     QString FPreedit;              // what an input method composes at the caret
     QBasicTimer FBlink;
+    QBasicTimer FDragScroll;  // scrolls on while a drag selects beyond the viewport
+    QPoint FDragPoint;
     bool FCaretShown = false;
     bool FSelectingWithMouse = false;
     size_t FCapacity = SIZE_MAX;

@@ -396,6 +396,21 @@ TEST_F(EditControlTest, TheMouseSetsTheCaretAndSelects)
     QTest::mouseDClick(Viewport, Qt::LeftButton, Qt::NoModifier, Inside(6));
     EXPECT_EQ(Control->Selection(), (TSelection{5, 9})) << "a double-click selects the word";
     EXPECT_EQ(Changes, 0);
+
+    std::string Lines;
+    for (int Line = 0; Line < 100; ++Line)
+        Lines += "Zeile\r\n";
+    Start(Lines, 0, 0);
+    QTest::mousePress(Viewport, Qt::LeftButton, Qt::NoModifier, Inside(2));
+    QTest::mouseMove(Viewport, QPoint(10, Viewport->height() + 20));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Control->FirstVisibleLine() > 3; })) << "a drag below scrolls on";
+    QTest::mouseRelease(Viewport, Qt::LeftButton, Qt::NoModifier, QPoint(10, Viewport->height() + 20));
+    const int Reached = Control->FirstVisibleLine();
+    QTest::qWait(120);
+    EXPECT_EQ(Control->FirstVisibleLine(), Reached) << "and stops with the button";
+    EXPECT_EQ(Control->Selection().Anchor, 2);
+    EXPECT_EQ(Control->Lines().LineOf(Control->Selection().Caret), Reached + Viewport->height() / Control->LineHeight() - 1)
+        << "the caret on the last line in view";
 }
 
 // The primary selection: what is selected is offered, and a middle click pastes it where it
