@@ -119,19 +119,6 @@ private:
     TEditControl* FControl;
 };
 
-// Whether an assistive technology listens: the platform says so when one starts or stops.
-class TListening : public QAccessible::ActivationObserver {
-public:
-    void accessibilityActiveChanged(bool Active) override { FActive = Active; }
-    bool Active() const { return FActive || QAccessible::isActive(); }
-
-private:
-    bool FActive = false;
-};
-
-// A static, gone only after the toolkit, so the toolkit never holds a dangling observer.
-TListening Listening;
-
 QAccessibleInterface* EditInterfaceFor(const QString&, QObject* Object)
 {
     if (auto* Control = dynamic_cast<TEditControl*>(Object))
@@ -145,32 +132,7 @@ void InstallEditAccessibility()
 {
     static const bool Installed = [] {
         QAccessible::installFactory(EditInterfaceFor);
-        QAccessible::installActivationObserver(&Listening);
         return true;
     }();
     (void)Installed;
-}
-
-void NotifyTextReplaced(TEditControl* Control, int From, const AnsiString& Removed, const AnsiString& Inserted)
-{
-    if (!Listening.Active())
-        return;
-    if (!Removed.IsEmpty()) {
-        QAccessibleTextRemoveEvent Event(Control, From, ToQString(Removed));
-        QAccessible::updateAccessibility(&Event);
-    }
-    if (!Inserted.IsEmpty()) {
-        QAccessibleTextInsertEvent Event(Control, From, ToQString(Inserted));
-        QAccessible::updateAccessibility(&Event);
-    }
-}
-
-void NotifySelectionChanged(TEditControl* Control, const TSelection& Selection)
-{
-    if (!Listening.Active())
-        return;
-    QAccessibleTextCursorEvent Caret(Control, Selection.Caret);
-    QAccessible::updateAccessibility(&Caret);
-    QAccessibleTextSelectionEvent Selected(Control, Selection.Start(), Selection.End());
-    QAccessible::updateAccessibility(&Selected);
 }

@@ -5,9 +5,9 @@
 #include "EditControl.h"
 
 #include "CodePage.h"
-#include "EditAccessible.h"
 #include "QtConvert.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -141,16 +141,60 @@ const TKeyBinding* BindingOf(const QKeyEvent& Event)
     return nullptr;
 }
 
-// The text a key types: none with Ctrl (unless with Alt, as AltGr gives), nor a control character.
+// The text a key types: none with Ctrl, Alt or Meta, which leave the key to menus and shortcuts,
+// unless with Ctrl and Alt together, as AltGr comes on some keyboards; nor a control character.
 QString TypedText(const QKeyEvent& Event)
 {
-    const Qt::KeyboardModifiers Modifiers = Event.modifiers();
-    if ((Modifiers & Qt::ControlModifier) && !(Modifiers & Qt::AltModifier))
+    const Qt::KeyboardModifiers Held = Event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (Held != Qt::NoModifier && Held != (Qt::ControlModifier | Qt::AltModifier))
         return QString();
     const QString Text = Event.text();
-    if (Text.isEmpty() || !Text.at(0).isPrint())
+    if (Text.isEmpty() || !QChar::isPrint(QStringView(Text).toUcs4().front()))
         return QString();
     return Text;
+}
+
+// Whether an assistive technology listens: the platform says so when one starts or stops. A
+// static, gone only after the toolkit, so the toolkit never holds a dangling observer.
+class TListening : public QAccessible::ActivationObserver {
+public:
+    TListening() { QAccessible::installActivationObserver(this); }
+    void accessibilityActiveChanged(bool Active) override { FActive = Active; }
+    bool Active() const { return FActive || QAccessible::isActive(); }
+
+private:
+    bool FActive = false;
+};
+
+bool AccessibilityListens()
+{
+    static TListening Listening;
+    return Listening.Active();
+}
+
+// Tell a listening assistive technology what changed; nothing is done while none listens.
+void NotifyTextReplaced(TEditControl* Control, int From, const AnsiString& Removed, const AnsiString& Inserted)
+{
+    if (!AccessibilityListens())
+        return;
+    if (!Removed.IsEmpty()) {
+        QAccessibleTextRemoveEvent Event(Control, From, ToQString(Removed));
+        QAccessible::updateAccessibility(&Event);
+    }
+    if (!Inserted.IsEmpty()) {
+        QAccessibleTextInsertEvent Event(Control, From, ToQString(Inserted));
+        QAccessible::updateAccessibility(&Event);
+    }
+}
+
+void NotifySelectionChanged(TEditControl* Control, const TSelection& Selection)
+{
+    if (!AccessibilityListens())
+        return;
+    QAccessibleTextCursorEvent Caret(Control, Selection.Caret);
+    QAccessible::updateAccessibility(&Caret);
+    QAccessibleTextSelectionEvent Selected(Control, Selection.Start(), Selection.End());
+    QAccessible::updateAccessibility(&Selected);
 }
 
 }  // namespace
@@ -176,7 +220,7 @@ TEditControl::TEditControl(QWidget* Parent) : QAbstractScrollArea(Parent)
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFrameShape(QFrame::NoFrame);
-    InstallEditAccessibility();
+    AccessibilityListens();  // watches from now on
     MeasureFont();
     TextChanged();
 }

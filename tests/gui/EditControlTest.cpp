@@ -3,6 +3,7 @@
 // Proves that the edit control edits, selects, undoes and draws as a standard edit control.
 
 #include "ByteTexts.h"
+#include "EditAccessible.h"
 #include "EditControl.h"
 #include "GuiDriver.h"
 
@@ -53,6 +54,7 @@ class EditControlTest : public testing::Test {
 public:
     void SetUp() override
     {
+        InstallEditAccessibility();  // as a memo does
         Control = new TEditControl;
         QFont Font(QStringLiteral("DejaVu Sans"));
         Font.setPixelSize(11);
@@ -135,7 +137,8 @@ TEST_F(EditControlTest, KeysEditAndMoveAsInAStandardEditControl)
     const TKeyCase Cases[] = {
         {"typing", "ab", 1, 1, {T("xy")}, "axyb", 3, 3},
         {"typing over a selection", "abcd", 1, 3, {T("x")}, "axd", 2, 2},
-        {"outside the code page becomes ?", "", 0, 0, {T("\xc3\xa4\xe2\x82\xac\xce\xa9\xc2\xa0")}, "\xe4\x80?\xa0", 4, 4},
+        {"outside the code page becomes ?", "", 0, 0, {T("\xc3\xa4\xe2\x82\xac\xce\xa9\xf0\x9f\x98\x80\xc2\xa0")},
+         "\xe4\x80??\xa0", 5, 5},
         {"Enter types CR LF, also on a line ended by LF", "a\nb", 1, 1, {K(Qt::Key_Return)}, "a\r\n\nb", 3, 3},
         {"Tab", "ab", 1, 1, {K(Qt::Key_Tab)}, "a\tb", 2, 2},
         {"Tab over lines", "a\r\nb\r\nc", 0, 4, {K(Qt::Key_Tab)}, "\t\r\nc", 1, 1},
@@ -174,6 +177,7 @@ TEST_F(EditControlTest, KeysEditAndMoveAsInAStandardEditControl)
          {K(Qt::Key_D, Ctrl), K(Qt::Key_L, Ctrl), K(Qt::Key_T, Ctrl), K(Qt::Key_U, CtrlShift), K(Qt::Key_Insert),
           K(Qt::Key_Escape), K(Qt::Key_Backspace, CtrlShift), K(Qt::Key_Delete, CtrlShift), K(Qt::Key_1, Ctrl)},
          "ab", 1, 1},
+        {"a letter with Alt is left to the menus", "ab", 1, 1, {K(Qt::Key_D, Qt::AltModifier)}, "ab", 1, 1},
     };
     for (const TKeyCase& Case : Cases) {
         Start(Case.Before, Case.Anchor, Case.Caret);
