@@ -571,7 +571,9 @@ void TEditControl::Replace(int From, int To, const AnsiString& Inserted, TEditKi
     NotifyTextReplaced(this, From, Removed, Inserted);
     FEdited = true;
     FWantedX = -1;
-    TextChanged();
+    FLines.Edit(FEditing.Text(), From, To - From, Inserted.Length());
+    UpdateScrollBars();
+    viewport()->update();
     SelectionChanged();
 }
 

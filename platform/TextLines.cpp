@@ -23,28 +23,67 @@ int64_t Advance(const TAdvances& Advances, int64_t X, unsigned char Byte)
 
 TTextLines::TTextLines(const AnsiString& Text, const TAdvances& Advances) : FText(Text), FAdvances(Advances)
 {
-    int Offset = 0;
+    FStarts.clear();
+    FStarts.push_back(0);
+    FWidths.clear();
+    Read(0, FText.Length(), FStarts, FWidths);
+    FLongestWidth = *std::max_element(FWidths.begin(), FWidths.end());
+}
+
+void TTextLines::Read(int From, int To, std::vector<int>& Starts, std::vector<int64_t>& Widths) const
+{
+    int Offset = From;
     int64_t X = 0;
     bool AfterCr = false;
-    FText.ForEachChunk([&](const char* Bytes, size_t Length) {
+    ForEachPiece(FText, From, To, [&](const char* Bytes, size_t Length) {
         for (size_t Index = 0; Index < Length; ++Index, ++Offset) {
             const auto Byte = static_cast<unsigned char>(Bytes[Index]);
             if (Byte == '\n' && AfterCr) {
-                FStarts.back() = Offset + 1;  // the LF of a CR LF ends the line begun by its CR
+                Starts.back() = Offset + 1;  // the LF of a CR LF ends the line begun by its CR
                 AfterCr = false;
                 continue;
             }
             AfterCr = Byte == '\r';
             if (IsLineEndByte(Byte)) {
-                FLongestWidth = std::max(FLongestWidth, X);
+                Widths.push_back(X);
                 X = 0;
-                FStarts.push_back(Offset + 1);
+                Starts.push_back(Offset + 1);
                 continue;
             }
             X = Advance(FAdvances, X, Byte);
         }
     });
-    FLongestWidth = std::max(FLongestWidth, X);
+    Widths.push_back(X);
+}
+
+// The lines before the one that holds From - 1 stay as they were: a CR there may become a CR LF.
+// So do the lines that start a byte or more behind the edit, moved by its length: the line end
+// before such a line lies behind the edit.
+void TTextLines::Edit(const AnsiString& Text, int From, int Removed, int Inserted)
+{
+    const int Moved = Inserted - Removed;
+    const int First = LineOf(std::max(0, From - 1));
+    const auto Kept = std::lower_bound(FStarts.begin() + First + 1, FStarts.end(), From + Removed + 1);
+    const bool KeepsLines = Kept != FStarts.end();
+    const auto FirstKept = static_cast<size_t>(Kept - FStarts.begin());
+    FText = Text;
+    const int To = KeepsLines ? *Kept + Moved : FText.Length();
+
+    std::vector<int> Starts{FStarts[static_cast<size_t>(First)]};
+    std::vector<int64_t> Widths;
+    Read(Starts.front(), To, Starts, Widths);
+    if (KeepsLines) {
+        // The line end before the first line kept was read again.
+        Starts.pop_back();
+        Widths.pop_back();
+    }
+    for (size_t Line = FirstKept; Line < FStarts.size(); ++Line)
+        FStarts[Line] += Moved;
+    FStarts.erase(FStarts.begin() + First, Kept);
+    FStarts.insert(FStarts.begin() + First, Starts.begin(), Starts.end());
+    FWidths.erase(FWidths.begin() + First, FWidths.begin() + static_cast<std::ptrdiff_t>(FirstKept));
+    FWidths.insert(FWidths.begin() + First, Widths.begin(), Widths.end());
+    FLongestWidth = *std::max_element(FWidths.begin(), FWidths.end());
 }
 
 int TTextLines::LineEnd(int Line) const

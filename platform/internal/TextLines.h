@@ -35,6 +35,9 @@ class TTextLines {
 public:
     TTextLines() = default;
     TTextLines(const AnsiString& Text, const TAdvances& Advances);
+    // Takes Text, which is the text held so far with the bytes From to From + Removed replaced by
+    // Inserted bytes: only the lines the edit touched are read again.
+    void Edit(const AnsiString& Text, int From, int Removed, int Inserted);
 
     const AnsiString& Text() const { return FText; }
     const TAdvances& Advances() const { return FAdvances; }
@@ -47,6 +50,7 @@ public:
     int NextLineStart(int Line) const;
     int LineOf(int Offset) const;
     int64_t LongestWidth() const { return FLongestWidth; }
+    int64_t LineWidth(int Line) const { return FWidths[static_cast<size_t>(Line)]; }
 
     // The x where the character at Offset starts, Offset inside Line or at its end.
     int64_t XOfOffset(int Line, int Offset) const;
@@ -56,9 +60,14 @@ public:
     int FirstOffsetReaching(int Line, int64_t X, int64_t& StartX) const;
 
 private:
+    // The starts of the lines after the first that begin inside From to To, and the width of each
+    // line piece there, the first from From on.
+    void Read(int From, int To, std::vector<int>& Starts, std::vector<int64_t>& Widths) const;
+
     AnsiString FText;
     TAdvances FAdvances;
     std::vector<int> FStarts{0};
+    std::vector<int64_t> FWidths{0};
     int64_t FLongestWidth = 0;
 };
 
