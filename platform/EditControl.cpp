@@ -282,17 +282,36 @@ void TEditControl::TextChanged()
     FLines = TTextLines(FEditing.Text(), FAdvances);
     UpdateScrollBars();
     viewport()->update();
+    FSelectionShown = Selection();
 }
 
+// Only the lines the selection and the caret leave or reach are drawn again.
 void TEditControl::SelectionChanged()
 {
     EnsureCaretVisible();
     RestartBlinking();
-    viewport()->update();
-    NotifySelectionChanged(this, Selection());
+    const TSelection& Selected = Selection();
+    const int Length = Text().Length();
+    const int From = std::min({FSelectionShown.Start(), Selected.Start(), Length});
+    const int To = std::min(std::max(FSelectionShown.End(), Selected.End()), Length);
+    UpdateLines(FLines.LineOf(From), FLines.LineOf(To));
+    FSelectionShown = Selected;
+    NotifySelectionChanged(this, Selected);
     if (hasFocus())
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImCursorPosition | Qt::ImAnchorPosition |
                                                Qt::ImSurroundingText | Qt::ImCurrentSelection);
+}
+
+void TEditControl::UpdateLines(int First, int Last)
+{
+    const int64_t Top = static_cast<int64_t>(First - FirstVisibleLine()) * FLineHeight;
+    const int64_t Bottom = (static_cast<int64_t>(Last) - FirstVisibleLine() + 1) * FLineHeight;
+    const int64_t Height = viewport()->height();
+    if (Bottom <= 0 || Top >= Height)
+        return;
+    const auto ClippedTop = static_cast<int>(std::max<int64_t>(Top, 0));
+    const auto ClippedBottom = static_cast<int>(std::min(Bottom, Height));
+    viewport()->update(QRect(0, ClippedTop, viewport()->width(), ClippedBottom - ClippedTop));
 }
 
 int TEditControl::VisibleLines() const
@@ -318,7 +337,9 @@ void TEditControl::UpdateScrollBars()
     verticalScrollBar()->setRange(0, std::max(0, Lines - VisibleLines()));
     verticalScrollBar()->setPageStep(VisibleLines());
     verticalScrollBar()->setSingleStep(1);
-    const int64_t Width = FLines.LongestWidth() + TextLeft + 2 * FCharWidth;
+    // The range grows and shrinks in steps, so that typing in the longest line leaves it as it is.
+    const int64_t Step = std::max(64, viewport()->width() / 2);
+    const int64_t Width = (FLines.LongestWidth() + TextLeft + 2 * FCharWidth + Step - 1) / Step * Step;
     const int64_t Beyond = std::max<int64_t>(0, Width - viewport()->width());
     FHorizontalScale = Beyond / (INT_MAX / 2) + 1;
     horizontalScrollBar()->setRange(0, static_cast<int>(Beyond / FHorizontalScale));
@@ -571,9 +592,12 @@ void TEditControl::Replace(int From, int To, const AnsiString& Inserted, TEditKi
     NotifyTextReplaced(this, From, Removed, Inserted);
     FEdited = true;
     FWantedX = -1;
+    const int LinesBefore = FLines.LineCount();
     FLines.Edit(FEditing.Text(), From, To - From, Inserted.Length());
     UpdateScrollBars();
-    viewport()->update();
+    // The lines below move only when the number of lines changes.
+    const bool SameLines = FLines.LineCount() == LinesBefore;
+    UpdateLines(FLines.LineOf(From), SameLines ? FLines.LineOf(From + Inserted.Length()) : INT_MAX / 2);
     SelectionChanged();
 }
 
@@ -686,7 +710,8 @@ void TEditControl::inputMethodEvent(QInputMethodEvent* Event)
     } else if (!Committed.isEmpty()) {
         ReplaceSelection(InCodePage(Committed), TEditKind::Typing);
     }
-    viewport()->update();
+    const int Line = FLines.LineOf(Selection().Caret);
+    UpdateLines(Line, Line);
     Event->accept();
 }
 

@@ -109,6 +109,7 @@ private:
     void Replace(int From, int To, const AnsiString& Inserted, TEditKind Kind);
     void TextChanged();
     void SelectionChanged();
+    void UpdateLines(int First, int Last);
     void OfferPrimarySelection() const;
     void PasteAt(int Offset, const QString& Text);
     void MeasureFont();
@@ -121,6 +122,7 @@ private:
     QMenu* MakeContextMenu();
 
     TTextEditing FEditing;
+    TSelection FSelectionShown;  // as the viewport shows it
     TTextLines FLines;
     TAdvances FAdvances;
     QRawFont FRawFont;

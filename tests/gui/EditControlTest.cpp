@@ -17,6 +17,7 @@
 #include <QInputMethodEvent>
 #include <QLibraryInfo>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -576,6 +577,35 @@ TEST_F(EditControlTest, DrawsSelectionControlCharactersAndTheCaretInThePalettesC
     const QPoint Caret = Control->PointOf(4);
     EXPECT_EQ(CountPixels(Image, QRect(Caret, QSize(1, Control->LineHeight())), Text), Control->LineHeight());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Control->CaretShown(); })) << "it blinks";
+}
+
+// A key draws again only the lines it changes: what the screen shows after each key is what a
+// drawing of the whole viewport shows.
+TEST_F(EditControlTest, ShowsAfterEachKeyWhatAWholeDrawingShows)
+{
+    Control->clearFocus();  // no caret blinking between the two pictures
+    std::string Text;
+    for (int Line = 0; Line < 40; ++Line)
+        Text += "Zeile " + std::to_string(Line) + (Line % 3 ? "\r\n" : "\n");
+    Start(Text, 20, 20);
+    QScreen* Screen = Control->screen();
+    const auto Shown = [&] {
+        QTest::qWait(10);
+        const QPoint At = Control->viewport()->mapTo(Control, QPoint(0, 0));
+        return Screen->grabWindow(Control->winId(), At.x(), At.y(), Control->viewport()->width(),
+                                  Control->viewport()->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const std::vector<TStroke> Keys = {T("abc"), K(Qt::Key_Return), K(Qt::Key_Right, Shift), K(Qt::Key_Down, Shift),
+                                       K(Qt::Key_Backspace), K(Qt::Key_Left), K(Qt::Key_Delete), K(Qt::Key_Up),
+                                       T("x"), K(Qt::Key_Z, Ctrl), K(Qt::Key_End, CtrlShift), K(Qt::Key_Home)};
+    for (size_t Step = 0; Step < Keys.size(); ++Step) {
+        Do(Keys[Step]);
+        const QImage OnScreen = Shown();
+        ASSERT_FALSE(OnScreen.isNull());
+        EXPECT_EQ(OnScreen, Grab()) << "after key " << Step;
+    }
 }
 
 TEST_F(EditControlTest, ContextMenuOffersTheEditingCommands)
