@@ -17,6 +17,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -62,6 +63,28 @@ AnsiString InCodePage(const QString& Text)
     const qsizetype Zero = Text.indexOf(QChar(0));
     return FromQString(Zero < 0 ? Text : Text.first(Zero));
 }
+
+// Selected text handed to the clipboard or the primary selection, converted only when a program
+// asks for it: selecting a large text, or copying it, costs no conversion of it.
+class TSelectedText : public QMimeData {
+public:
+    explicit TSelectedText(const AnsiString& Text) : FText(Text) {}
+
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& MimeType) const override { return MimeType == QLatin1String("text/plain"); }
+
+protected:
+    QVariant retrieveData(const QString& MimeType, QMetaType Type) const override
+    {
+        if (!hasFormat(MimeType))
+            return QVariant();
+        const QString Text = ToQString(FText);
+        return Type.id() == QMetaType::QByteArray ? QVariant(Text.toUtf8()) : QVariant(Text);
+    }
+
+private:
+    AnsiString FText;
+};
 
 // What a key does besides typing.
 enum class TCommand {
@@ -790,8 +813,8 @@ void TEditControl::OfferPrimarySelection() const
     QClipboard* Clipboard = QApplication::clipboard();
     const TSelection& Selected = Selection();
     if (Clipboard->supportsSelection() && !Selected.IsEmpty())
-        Clipboard->setText(ToQString(Text().SubString(Selected.Start(), Selected.End() - Selected.Start())),
-                           QClipboard::Selection);
+        Clipboard->setMimeData(new TSelectedText(Text().SubString(Selected.Start(), Selected.End() - Selected.Start())),
+                               QClipboard::Selection);
 }
 
 void TEditControl::PasteAt(int Offset, const QString& Pasted)
@@ -839,7 +862,8 @@ void TEditControl::Copy() const
 {
     const TSelection& Selected = Selection();
     if (!Selected.IsEmpty())
-        QApplication::clipboard()->setText(ToQString(Text().SubString(Selected.Start(), Selected.End() - Selected.Start())));
+        QApplication::clipboard()->setMimeData(
+            new TSelectedText(Text().SubString(Selected.Start(), Selected.End() - Selected.Start())));
 }
 
 void TEditControl::Paste()

@@ -5,6 +5,8 @@
 #include "TextLines.h"
 
 #include <algorithm>
+#include <climits>
+#include <limits>
 
 int64_t NextTabStop(int64_t X, int TabWidth)
 {
@@ -84,6 +86,7 @@ void TTextLines::Edit(const AnsiString& Text, int From, int Removed, int Inserte
     FWidths.erase(FWidths.begin() + First, FWidths.begin() + static_cast<std::ptrdiff_t>(FirstKept));
     FWidths.insert(FWidths.begin() + First, Widths.begin(), Widths.end());
     FLongestWidth = *std::max_element(FWidths.begin(), FWidths.end());
+    FKnownX = FKnownReach = TPlace();
 }
 
 int TTextLines::LineEnd(int Line) const
@@ -107,24 +110,36 @@ int TTextLines::LineOf(int Offset) const
     return static_cast<int>(After - FStarts.begin()) - 1;
 }
 
+// x grows with the offset, so a known place before the one sought is on the way to it.
+TTextLines::TPlace TTextLines::WalkFrom(int Line, int MaxOffset, int64_t MaxX) const
+{
+    TPlace From{Line, LineStart(Line), 0};
+    for (const TPlace& Known : {FKnownX, FKnownReach})
+        if (Known.Line == Line && Known.Offset <= MaxOffset && Known.X <= MaxX && Known.Offset > From.Offset)
+            From = Known;
+    return From;
+}
+
 int64_t TTextLines::XOfOffset(int Line, int Offset) const
 {
-    int64_t X = 0;
-    ForEachPiece(FText, LineStart(Line), std::min(Offset, LineEnd(Line)), [&](const char* Bytes, size_t Length) {
+    const int To = std::min(Offset, LineEnd(Line));
+    const TPlace From = WalkFrom(Line, To, std::numeric_limits<int64_t>::max());
+    int64_t X = From.X;
+    ForEachPiece(FText, From.Offset, To, [&](const char* Bytes, size_t Length) {
         for (size_t Index = 0; Index < Length; ++Index)
             X = Advance(FAdvances, X, static_cast<unsigned char>(Bytes[Index]));
     });
+    FKnownX = {Line, To, X};
     return X;
 }
 
 int TTextLines::FirstOffsetReaching(int Line, int64_t X, int64_t& StartX) const
 {
-    const int Start = LineStart(Line);
-    const int End = LineEnd(Line);
-    int Offset = Start;
-    int64_t At = 0;
+    const TPlace From = WalkFrom(Line, INT_MAX, X);
+    int Offset = From.Offset;
+    int64_t At = From.X;
     bool Found = false;
-    ForEachPiece(FText, Start, End, [&](const char* Bytes, size_t Length) {
+    ForEachPiece(FText, From.Offset, LineEnd(Line), [&](const char* Bytes, size_t Length) {
         for (size_t Index = 0; Index < Length && !Found; ++Index) {
             const int64_t Next = Advance(FAdvances, At, static_cast<unsigned char>(Bytes[Index]));
             if (Next > X) {
@@ -135,6 +150,7 @@ int TTextLines::FirstOffsetReaching(int Line, int64_t X, int64_t& StartX) const
             ++Offset;
         }
     });
+    FKnownReach = {Line, Offset, At};
     StartX = At;
     return Offset;
 }

@@ -30,7 +30,9 @@ inline bool IsLineEndByte(unsigned char Byte)
 
 // The lines of one text and where their characters are drawn. Positions are byte offsets; x is
 // counted in whole pixels from the start of the line, in 64 bits, so a line of any length is
-// measured exactly. Every question about a line's x walks that line only.
+// measured exactly. A question about a line's x walks that line from its start, or from the
+// places the last questions found on it: a caret blinking at the far end of a long line, and the
+// columns drawn around it, are found again without a walk.
 class TTextLines {
 public:
     TTextLines() = default;
@@ -60,6 +62,14 @@ public:
     int FirstOffsetReaching(int Line, int64_t X, int64_t& StartX) const;
 
 private:
+    struct TPlace {
+        int Line = -1;
+        int Offset = 0;
+        int64_t X = 0;
+    };
+    // The place to walk from: the known place on Line furthest on, up to the offset and x sought.
+    TPlace WalkFrom(int Line, int MaxOffset, int64_t MaxX) const;
+
     // The starts of the lines after the first that begin inside From to To, and the width of each
     // line piece there, the first from From on.
     void Read(int From, int To, std::vector<int>& Starts, std::vector<int64_t>& Widths) const;
@@ -69,6 +79,9 @@ private:
     std::vector<int> FStarts{0};
     std::vector<int64_t> FWidths{0};
     int64_t FLongestWidth = 0;
+    // The place the last XOfOffset found, and the one the last FirstOffsetReaching found.
+    mutable TPlace FKnownX;
+    mutable TPlace FKnownReach;
 };
 
 // Calls Visit(bytes, length) for each piece of the bytes From to To in order; no copy of them.

@@ -98,6 +98,35 @@ TEST(TextLines, MeasuresALineWiderThanThirtyTwoBits)
     EXPECT_EQ(Lines.OffsetAtX(0, int64_t{3000} * 999999 + 1), 999999);
 }
 
+// Questions asked in any order get the answers of a first question: what the last ones found is
+// a place to walk from, never a wrong answer.
+TEST(TextLines, AnswersAlikeInAnyOrderOfQuestions)
+{
+    std::mt19937 Random(7);
+    std::string Text;
+    for (int Index = 0; Index < 3000; ++Index)
+        Text += "aW\t a"[Random() % 5];
+    Text += "\r\nkurz\tW";
+    const TAdvances Advances = TestAdvances();
+    const TTextLines Lines(AnsiOf(Text), Advances);
+    for (int Question = 0; Question < 300; ++Question) {
+        const int Line = static_cast<int>(Random() % 2);
+        const TTextLines Fresh(AnsiOf(Text), Advances);
+        const int Offset = Lines.LineStart(Line) + static_cast<int>(Random() % 3100);
+        const int64_t X = static_cast<int64_t>(Random() % 9000);
+        int64_t StartX = 0;
+        int64_t FreshStartX = 0;
+        switch (Question % 3) {
+        case 0: ASSERT_EQ(Lines.XOfOffset(Line, Offset), Fresh.XOfOffset(Line, Offset)) << Question; break;
+        case 1: ASSERT_EQ(Lines.OffsetAtX(Line, X), Fresh.OffsetAtX(Line, X)) << Question; break;
+        default:
+            ASSERT_EQ(Lines.FirstOffsetReaching(Line, X, StartX), Fresh.FirstOffsetReaching(Line, X, FreshStartX))
+                << Question;
+            ASSERT_EQ(StartX, FreshStartX) << Question;
+        }
+    }
+}
+
 // The lines after an edit are those of the edited text read afresh, wherever the edit joins or
 // parts a CR and an LF.
 TEST(TextLines, AfterAnEditAreTheLinesOfTheEditedText)
