@@ -28,14 +28,14 @@ TTextLines::TTextLines(const AnsiString& Text, const TAdvances& Advances) : FTex
     FStarts.clear();
     FStarts.push_back(0);
     FWidths.clear();
-    Read(0, FText.Length(), FStarts, FWidths);
+    Read(0, 0, FText.Length(), FStarts, FWidths);
+    FMovedFrom = FStarts.size();
     FLongestWidth = *std::max_element(FWidths.begin(), FWidths.end());
 }
 
-void TTextLines::Read(int From, int To, std::vector<int>& Starts, std::vector<int64_t>& Widths) const
+void TTextLines::Read(int From, int64_t X, int To, std::vector<int>& Starts, std::vector<int64_t>& Widths) const
 {
     int Offset = From;
-    int64_t X = 0;
     bool AfterCr = false;
     ForEachPiece(FText, From, To, [&](const char* Bytes, size_t Length) {
         for (size_t Index = 0; Index < Length; ++Index, ++Offset) {
@@ -58,35 +58,79 @@ void TTextLines::Read(int From, int To, std::vector<int>& Starts, std::vector<in
     Widths.push_back(X);
 }
 
+int TTextLines::FirstLineFrom(int Line, int Offset) const
+{
+    int Low = Line;
+    int High = LineCount();
+    while (Low < High) {
+        const int Middle = Low + (High - Low) / 2;
+        if (LineStart(Middle) < Offset)
+            Low = Middle + 1;
+        else
+            High = Middle;
+    }
+    return Low;
+}
+
+// Makes the lines from Line on the ones that lie FMovedBy bytes behind what FStarts holds; the
+// lines between the old and the new boundary are moved one by one, few when edits stay in a place.
+void TTextLines::MoveLinesFrom(size_t Line)
+{
+    for (; FMovedFrom < Line; ++FMovedFrom)
+        FStarts[FMovedFrom] += FMovedBy;
+    for (; FMovedFrom > Line; --FMovedFrom)
+        FStarts[FMovedFrom - 1] -= FMovedBy;
+}
+
 // The lines before the one that holds From - 1 stay as they were: a CR there may become a CR LF.
 // So do the lines that start a byte or more behind the edit, moved by its length: the line end
-// before such a line lies behind the edit.
+// before such a line lies behind the edit. What was known of x before the edit on those lines
+// stays true, and the line the edit is in is read from the last place known before it.
 void TTextLines::Edit(const AnsiString& Text, int From, int Removed, int Inserted)
 {
-    const int Moved = Inserted - Removed;
     const int First = LineOf(std::max(0, From - 1));
-    const auto Kept = std::lower_bound(FStarts.begin() + First + 1, FStarts.end(), From + Removed + 1);
-    const bool KeepsLines = Kept != FStarts.end();
-    const auto FirstKept = static_cast<size_t>(Kept - FStarts.begin());
+    const auto FirstKept = static_cast<size_t>(FirstLineFrom(First + 1, From + Removed + 1));
+    const bool KeepsLines = FirstKept < FStarts.size();
+    const TPlace ReadFrom = WalkFrom(First, std::max(0, From - 1), std::numeric_limits<int64_t>::max());
+    const int To = KeepsLines ? LineStart(static_cast<int>(FirstKept)) + Inserted - Removed : Text.Length();
     FText = Text;
-    const int To = KeepsLines ? *Kept + Moved : FText.Length();
+    const auto Keeps = [&](const TPlace& Known) {
+        return Known.Line < First || (Known.Line == First && Known.Offset <= From);
+    };
+    if (!Keeps(FKnownX))
+        FKnownX = TPlace();
+    if (!Keeps(FKnownReach))
+        FKnownReach = TPlace();
 
-    std::vector<int> Starts{FStarts[static_cast<size_t>(First)]};
+    std::vector<int> Starts{LineStart(First)};
     std::vector<int64_t> Widths;
-    Read(Starts.front(), To, Starts, Widths);
+    Read(ReadFrom.Offset, ReadFrom.X, To, Starts, Widths);
     if (KeepsLines) {
         // The line end before the first line kept was read again.
         Starts.pop_back();
         Widths.pop_back();
     }
-    for (size_t Line = FirstKept; Line < FStarts.size(); ++Line)
-        FStarts[Line] += Moved;
-    FStarts.erase(FStarts.begin() + First, Kept);
-    FStarts.insert(FStarts.begin() + First, Starts.begin(), Starts.end());
-    FWidths.erase(FWidths.begin() + First, FWidths.begin() + static_cast<std::ptrdiff_t>(FirstKept));
-    FWidths.insert(FWidths.begin() + First, Widths.begin(), Widths.end());
-    FLongestWidth = *std::max_element(FWidths.begin(), FWidths.end());
-    FKnownX = FKnownReach = TPlace();
+    MoveLinesFrom(FirstKept);
+    FMovedBy += Inserted - Removed;
+    const auto Begin = static_cast<size_t>(First);
+    const bool LongestGone = std::any_of(FWidths.begin() + First, FWidths.begin() + static_cast<std::ptrdiff_t>(FirstKept),
+                                         [&](int64_t Width) { return Width == FLongestWidth; });
+    if (Starts.size() == FirstKept - Begin) {
+        std::copy(Starts.begin(), Starts.end(), FStarts.begin() + First);
+        std::copy(Widths.begin(), Widths.end(), FWidths.begin() + First);
+    } else {
+        FStarts.erase(FStarts.begin() + First, FStarts.begin() + static_cast<std::ptrdiff_t>(FirstKept));
+        FStarts.insert(FStarts.begin() + First, Starts.begin(), Starts.end());
+        FWidths.erase(FWidths.begin() + First, FWidths.begin() + static_cast<std::ptrdiff_t>(FirstKept));
+        FWidths.insert(FWidths.begin() + First, Widths.begin(), Widths.end());
+        FMovedFrom = Begin + Starts.size();
+    }
+    const int64_t Widest = *std::max_element(Widths.begin(), Widths.end());
+    // Only a longest line made shorter has all lines measured against each other again.
+    if (LongestGone && Widest < FLongestWidth)
+        FLongestWidth = *std::max_element(FWidths.begin(), FWidths.end());
+    else
+        FLongestWidth = std::max(FLongestWidth, Widest);
 }
 
 int TTextLines::LineEnd(int Line) const
@@ -106,8 +150,7 @@ int TTextLines::NextLineStart(int Line) const
 
 int TTextLines::LineOf(int Offset) const
 {
-    const auto After = std::upper_bound(FStarts.begin(), FStarts.end(), Offset);
-    return static_cast<int>(After - FStarts.begin()) - 1;
+    return FirstLineFrom(1, Offset + 1) - 1;
 }
 
 // x grows with the offset, so a known place before the one sought is on the way to it.

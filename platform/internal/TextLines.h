@@ -45,7 +45,11 @@ public:
     const TAdvances& Advances() const { return FAdvances; }
 
     int LineCount() const { return static_cast<int>(FStarts.size()); }
-    int LineStart(int Line) const { return FStarts[static_cast<size_t>(Line)]; }
+    int LineStart(int Line) const
+    {
+        const auto Index = static_cast<size_t>(Line);
+        return FStarts[Index] + (Index >= FMovedFrom ? FMovedBy : 0);
+    }
     // The end of the line's characters, before its line end.
     int LineEnd(int Line) const;
     // The offset just after the line end, the next line's start (or the text's end).
@@ -71,12 +75,19 @@ private:
     TPlace WalkFrom(int Line, int MaxOffset, int64_t MaxX) const;
 
     // The starts of the lines after the first that begin inside From to To, and the width of each
-    // line piece there, the first from From on.
-    void Read(int From, int To, std::vector<int>& Starts, std::vector<int64_t>& Widths) const;
+    // line piece there, the first from From on, where x is X.
+    void Read(int From, int64_t X, int To, std::vector<int>& Starts, std::vector<int64_t>& Widths) const;
+    // The first line from Line on that starts at Offset or behind it.
+    int FirstLineFrom(int Line, int Offset) const;
+    void MoveLinesFrom(size_t Line);
 
     AnsiString FText;
     TAdvances FAdvances;
+    // The line starts from FMovedFrom on lie FMovedBy bytes behind what FStarts holds: typing in
+    // one place moves every line behind it, and this moves them all at once.
     std::vector<int> FStarts{0};
+    size_t FMovedFrom = 1;
+    int FMovedBy = 0;
     std::vector<int64_t> FWidths{0};
     int64_t FLongestWidth = 0;
     // The place the last XOfOffset found, and the one the last FirstOffsetReaching found.

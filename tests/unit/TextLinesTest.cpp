@@ -186,6 +186,11 @@ TEST(TextLines, AfterManyEditsAreTheLinesOfTheEditedText)
         const TTextLines Fresh(AnsiOf(Text), Advances);
         ASSERT_EQ(StartsOf(Lines), StartsOf(Fresh)) << "edit " << Edit;
         ASSERT_EQ(WidthsOf(Lines), WidthsOf(Fresh)) << "edit " << Edit;
+        ASSERT_EQ(Lines.LongestWidth(), Fresh.LongestWidth()) << "edit " << Edit;
+        const int Offset = static_cast<int>(Random() % (Text.size() + 1));
+        ASSERT_EQ(Lines.LineOf(Offset), Fresh.LineOf(Offset)) << "edit " << Edit;
+        const int Line = Lines.LineOf(Offset);
+        ASSERT_EQ(Lines.XOfOffset(Line, Offset), Fresh.XOfOffset(Line, Offset)) << "edit " << Edit;
     }
 }
 
