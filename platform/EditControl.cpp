@@ -615,13 +615,18 @@ void TEditControl::Replace(int From, int To, const AnsiString& Inserted, TEditKi
     NotifyTextReplaced(this, From, Removed, Inserted);
     FEdited = true;
     FWantedX = -1;
+    LinesChanged({From, To - From, Inserted.Length()});
+    SelectionChanged();
+}
+
+void TEditControl::LinesChanged(const TTextChange& Change)
+{
     const int LinesBefore = FLines.LineCount();
-    FLines.Edit(FEditing.Text(), From, To - From, Inserted.Length());
+    FLines.Edit(FEditing.Text(), Change.From, Change.Removed, Change.Inserted);
     UpdateScrollBars();
     // The lines below move only when the number of lines changes.
     const bool SameLines = FLines.LineCount() == LinesBefore;
-    UpdateLines(FLines.LineOf(From), SameLines ? FLines.LineOf(From + Inserted.Length()) : INT_MAX / 2);
-    SelectionChanged();
+    UpdateLines(FLines.LineOf(Change.From), SameLines ? FLines.LineOf(Change.From + Change.Inserted) : INT_MAX / 2);
 }
 
 void TEditControl::ReplaceSelection(const AnsiString& Inserted, TEditKind Kind)
@@ -825,27 +830,25 @@ void TEditControl::PasteAt(int Offset, const QString& Pasted)
 
 void TEditControl::Undo()
 {
-    TUserAction Action(*this);
-    if (!FEditing.CanUndo())
-        return;
-    const AnsiString Before = Text();
-    FEditing.Undo();
-    NotifyTextReplaced(this, 0, Before, Text());
-    FEdited = true;
-    TextChanged();
-    SelectionChanged();
+    TakeStep(&TTextEditing::CanUndo, &TTextEditing::Undo);
 }
 
 void TEditControl::Redo()
 {
+    TakeStep(&TTextEditing::CanRedo, &TTextEditing::Redo);
+}
+
+void TEditControl::TakeStep(bool (TTextEditing::*Possible)() const, TTextChange (TTextEditing::*Step)())
+{
     TUserAction Action(*this);
-    if (!FEditing.CanRedo())
+    if (!(FEditing.*Possible)())
         return;
     const AnsiString Before = Text();
-    FEditing.Redo();
-    NotifyTextReplaced(this, 0, Before, Text());
+    const TTextChange Change = (FEditing.*Step)();
+    NotifyTextReplaced(this, Change.From, Before.SubString(Change.From, Change.Removed),
+                       Text().SubString(Change.From, Change.Inserted));
     FEdited = true;
-    TextChanged();
+    LinesChanged(Change);
     SelectionChanged();
 }
 

@@ -6,6 +6,7 @@
 
 #include "CodePage.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -69,8 +70,16 @@ void TTextEditing::Replace(int From, int To, const AnsiString& Inserted, TEditKi
     FSteps.resize(FSteps.size() - FUndone);
     FUndone = 0;
     const bool Coalesced = !FSteps.empty() && Continues(FSteps.back(), From, To, Kind);
-    if (!Coalesced)
-        FSteps.push_back({FText, FSelection, FUtf8Length, {}, {}, 0, Kind, From});
+    if (Coalesced) {
+        // Typing goes on behind the typing before; a deletion takes the bytes before or after
+        // those deleted before: the step stays one change in one place.
+        TTextChange& Change = FSteps.back().Change;
+        Change.From = std::min(Change.From, From);
+        Change.Removed += To - From;
+        Change.Inserted += Inserted.Length();
+    } else {
+        FSteps.push_back({FText, FSelection, FUtf8Length, {}, {}, 0, Kind, From, {From, To - From, Inserted.Length()}});
+    }
     FUtf8Length = Utf8LengthAfter(From, To, Inserted);
     FText = FText.Replaced(From, To - From, Inserted);
     const int Caret = From + Inserted.Length();
@@ -83,28 +92,30 @@ void TTextEditing::Replace(int From, int To, const AnsiString& Inserted, TEditKi
     FStepOpen = Kind != TEditKind::Other;
 }
 
-void TTextEditing::Undo()
+TTextChange TTextEditing::Undo()
 {
     if (!CanUndo())
-        return;
+        return {};
     ++FUndone;
     const TStep& Step = FSteps[FSteps.size() - FUndone];
     FText = Step.Before;
     FSelection = Step.SelectionBefore;
     FUtf8Length = Step.Utf8Before;
     FStepOpen = false;
+    return {Step.Change.From, Step.Change.Inserted, Step.Change.Removed};
 }
 
-void TTextEditing::Redo()
+TTextChange TTextEditing::Redo()
 {
     if (!CanRedo())
-        return;
+        return {};
     const TStep& Step = FSteps[FSteps.size() - FUndone];
     --FUndone;
     FText = Step.After;
     FSelection = Step.SelectionAfter;
     FUtf8Length = Step.Utf8After;
     FStepOpen = false;
+    return Step.Change;
 }
 
 int TTextEditing::NextPosition(int Offset) const

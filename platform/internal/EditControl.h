@@ -105,6 +105,10 @@ private:
     bool RunCommand(const QKeyEvent& Event);
     void Move(int Caret, bool Extend);
     void MoveVertically(int Lines, bool Extend);
+    // Undoes or redoes a step, when there is one.
+    void TakeStep(bool (TTextEditing::*Possible)() const, TTextChange (TTextEditing::*Step)());
+    // Has the lines follow a change of the text and draws again those it moved.
+    void LinesChanged(const TTextChange& Change);
     void ReplaceSelection(const AnsiString& Inserted, TEditKind Kind);
     void Replace(int From, int To, const AnsiString& Inserted, TEditKind Kind);
     void TextChanged();

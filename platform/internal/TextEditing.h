@@ -23,6 +23,13 @@ struct TSelection {
     bool operator==(const TSelection& Other) const { return Anchor == Other.Anchor && Caret == Other.Caret; }
 };
 
+// A change of a text: the bytes From to From + Removed became Inserted bytes.
+struct TTextChange {
+    int From = 0;
+    int Removed = 0;
+    int Inserted = 0;
+};
+
 // What an edit was, for the undo history: characters typed one after the other go back as one
 // step, and so do characters deleted one by one with Backspace or Delete; every other edit is a
 // step of its own.
@@ -50,8 +57,9 @@ public:
 
     bool CanUndo() const { return FUndone < FSteps.size(); }
     bool CanRedo() const { return FUndone > 0; }
-    void Undo();
-    void Redo();
+    // Each step is one change of the text in one place, which these return.
+    TTextChange Undo();
+    TTextChange Redo();
 
     // The positions one character on either side, a CR LF taken whole.
     int NextPosition(int Offset) const;
@@ -73,6 +81,7 @@ private:
         size_t Utf8After;
         TEditKind Kind;
         int From;  // where its last edit started
+        TTextChange Change;  // from Before to After
     };
 
     bool Continues(const TStep& Step, int From, int To, TEditKind Kind) const;

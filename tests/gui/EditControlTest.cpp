@@ -99,6 +99,19 @@ public:
 
     std::string Held() const { return BytesOf(Control->Text()); }
 
+    // Whether the lines the control keeps up to date are those of its text read afresh.
+    bool LinesAgree() const
+    {
+        const TTextLines Fresh(Control->Text(), Control->Lines().Advances());
+        if (Fresh.LineCount() != Control->Lines().LineCount() || Fresh.LongestWidth() != Control->Lines().LongestWidth())
+            return false;
+        for (int Line = 0; Line < Fresh.LineCount(); ++Line)
+            if (Fresh.LineStart(Line) != Control->Lines().LineStart(Line) ||
+                Fresh.LineWidth(Line) != Control->Lines().LineWidth(Line))
+                return false;
+        return true;
+    }
+
     // The viewport as drawn now.
     QImage Grab() const
     {
@@ -248,13 +261,16 @@ TEST_F(EditControlTest, UndoTakesBackTypingAndDeletingInRunsAndAllElseStepByStep
         for (const std::string& Undone : Case.Undone) {
             Do(K(Qt::Key_Z, Ctrl));
             EXPECT_EQ(Held(), Undone) << Case.Name;
+            EXPECT_TRUE(LinesAgree()) << Case.Name << ": undone to " << Undone;
         }
         Changes = 0;
         Do(K(Qt::Key_Z, Ctrl));
         EXPECT_EQ(Held(), Case.Before) << Case.Name << ": nothing more to undo";
         EXPECT_EQ(Changes, 0) << Case.Name << ": and no change reported for it";
-        for (size_t Step = 0; Step < Case.Undone.size(); ++Step)
+        for (size_t Step = 0; Step < Case.Undone.size(); ++Step) {
             Do(Step % 2 ? K(Qt::Key_Y, Ctrl) : K(Qt::Key_Z, CtrlShift));
+            EXPECT_TRUE(LinesAgree()) << Case.Name << ": redone step " << Step;
+        }
         EXPECT_EQ(Held(), Edited) << Case.Name << ": redone";
         EXPECT_EQ(Changes, static_cast<int>(Case.Undone.size())) << Case.Name;
     }
@@ -717,13 +733,15 @@ TEST_F(EditControlTest, TellsAssistiveTechnologiesOfEveryChange)
     Seen.clear();
     Do(T("x"));
     Do(K(Qt::Key_Backspace));
+    Do(K(Qt::Key_Z, Ctrl));
     Control->Select(3, 3);
     QAccessible::setActive(false);
     QAccessible::installUpdateHandler(nullptr);
     Events = nullptr;
     if (!Delivered)
         GTEST_SKIP() << "this platform delivers no accessibility events";
-    EXPECT_EQ(Seen, (std::vector<std::string>{"-5 zwei", "+5 x", "caret 6", "-5 x", "caret 5", "caret 3"}));
+    EXPECT_EQ(Seen, (std::vector<std::string>{"-5 zwei", "+5 x", "caret 6", "-5 x", "caret 5", "+5 x", "caret 6",
+                                              "caret 3"}));
 }
 
 }  // namespace
