@@ -105,7 +105,7 @@ TEST_F(MainWindowTest, TypingInTheMiddleKeepsTheCaretAfterTheTypedCharacter)
     TypeText(Editor(), QStringLiteral("ä"));
     EXPECT_EQ(DocumentText(), AnsiString("Hallo\xe4 Welt"));
     EXPECT_EQ(Log.size(), 1u);
-    EXPECT_EQ(Caret(), 7);  // after the two bytes of the typed letter inside the control
+    EXPECT_EQ(Caret(), 6);
 }
 
 TEST_F(MainWindowTest, OpenShowsTheFileAndTellsEachViewOnce)

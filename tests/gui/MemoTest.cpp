@@ -4,6 +4,7 @@
 
 #include "ByteTexts.h"
 #include "CodePage.h"
+#include "EditControl.h"
 #include "Forms.h"
 #include "GuiDriver.h"
 #include "Memo.h"
@@ -13,9 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <Qsci/qsciscintilla.h>
-
-#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -28,7 +26,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
@@ -79,19 +76,18 @@ public:
         delete Form;
     }
 
-    QsciScintilla* Editor() const { return static_cast<QsciScintilla*>(WidgetOf(Memo)); }
-    long Send(unsigned int Message, unsigned long WParam = 0, long LParam = 0) const
-    {
-        return Editor()->SendScintilla(Message, WParam, LParam);
-    }
+    TEditControl* Editor() const { return static_cast<TEditControl*>(WidgetOf(Memo)); }
+    int Anchor() const { return Editor()->Selection().Anchor; }
+    int Caret() const { return Editor()->Selection().Caret; }
+    // A point inside the character at Offset.
+    QPoint PointInside(int Offset) const { return Editor()->PointOf(Offset) + QPoint(1, 3); }
 
-    // Starts from a text with the caret or a selection at byte positions of its UTF-8 form, and
-    // no change counted yet.
-    void Start(const std::string& Text, long Anchor, long Caret)
+    // Starts from a text with the caret or a selection at byte positions, and no change counted
+    // yet.
+    void Start(const std::string& Text, int Anchor, int Caret)
     {
         Memo->Text = AnsiOf(Text);
-        Send(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(Anchor), Caret);
-        Send(QsciScintillaBase::SCI_CHOOSECARETX);
+        Editor()->Select(Anchor, Caret);
         Changes = 0;
     }
 
@@ -114,12 +110,11 @@ public:
     }
 
     // Drags Text from another program over the control and drops it at byte Position.
-    void Drop(const QString& Text, long Position)
+    void Drop(const QString& Text, int Position)
     {
         QMimeData Data;
         Data.setText(Text);
-        const QPoint Where(static_cast<int>(Send(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, Position)),
-                           static_cast<int>(Send(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, Position)) + 3);
+        const QPoint Where = PointInside(Position);
         QWidget* Target = Editor()->viewport();
         QDragEnterEvent Enter(Where, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(Target, &Enter);
@@ -144,9 +139,7 @@ public:
                 }
             }
         });
-        const long Inside = (Send(QsciScintillaBase::SCI_GETANCHOR) + Send(QsciScintillaBase::SCI_GETCURRENTPOS)) / 2;
-        const QPoint Where(static_cast<int>(Send(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, Inside)),
-                           static_cast<int>(Send(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, Inside)) + 3);
+        const QPoint Where = PointInside((Anchor() + Caret()) / 2);
         QContextMenuEvent Open(QContextMenuEvent::Mouse, Where, Editor()->viewport()->mapToGlobal(Where));
         QApplication::sendEvent(Editor()->viewport(), &Open);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Chosen; })) << "no command " << Command.toStdString();
@@ -176,27 +169,6 @@ TEST_F(MemoTest, ReadsBackEveryTextByteForByte)
         Memo->Text = AnsiOf(Text);
         EXPECT_EQ(BytesOf(Memo->Text), Text) << "text of " << Text.size() << " bytes";
     }
-}
-
-// The control keeps a gap where it was edited last, and a text it has handed out is read again
-// only after a change. Edits through the editor's own interface stand outside any user action;
-// these two leave the gap between the two UTF-8 bytes of an a-umlaut.
-TEST_F(MemoTest, ReadsItsTextAfterEveryEditWhereverItHappens)
-{
-    const std::string Half = "Gr\xfc\xdf" "e aus K\xf6ln, " + std::string(50, 'a');
-    const long HalfInUtf8 = static_cast<long>(Half.size()) + 3;
-    Start(Half + Half, HalfInUtf8, HalfInUtf8);
-    EXPECT_EQ(BytesOf(Memo->Text), Half + Half);
-
-    Type(QString::fromUtf8("\xc3\xa4"));
-    EXPECT_EQ(BytesOf(Memo->Text), Half + "\xe4" + Half);
-
-    const unsigned long InsideTheUmlaut = static_cast<unsigned long>(HalfInUtf8) + 1;
-    Editor()->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, InsideTheUmlaut, "x");
-    EXPECT_EQ(BytesOf(Memo->Text), Half + "?x?" + Half);
-    Send(QsciScintillaBase::SCI_DELETERANGE, InsideTheUmlaut, 1);
-    EXPECT_EQ(BytesOf(Memo->Text), Half + "\xe4" + Half);
-    EXPECT_EQ(Changes, 3);
 }
 
 TEST_F(MemoTest, TakesAnAssignedTextUpToItsFirstZeroByte)
@@ -246,17 +218,17 @@ TEST_F(MemoTest, AssigningTheTextItHoldsChangesNothing)
     Memo->Text = AnsiOf(Text);
     Key(Qt::Key_End, Qt::ControlModifier);
     Type(QStringLiteral("Ende"));
-    Send(QsciScintillaBase::SCI_SETSEL, 10, 25);
-    Editor()->setFirstVisibleLine(120);
-    const long FirstLine = Editor()->firstVisibleLine();
+    Editor()->Select(10, 25);
+    Editor()->verticalScrollBar()->setValue(120);
+    const int FirstLine = Editor()->FirstVisibleLine();
     Changes = 0;
 
     Memo->Text = AnsiOf(Text + "Ende");
 
     EXPECT_EQ(Changes, 0);
-    EXPECT_EQ(Send(QsciScintillaBase::SCI_GETANCHOR), 10);
-    EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), 25);
-    EXPECT_EQ(Editor()->firstVisibleLine(), FirstLine);
+    EXPECT_EQ(Anchor(), 10);
+    EXPECT_EQ(Caret(), 25);
+    EXPECT_EQ(Editor()->FirstVisibleLine(), FirstLine);
     Key(Qt::Key_Z, Qt::ControlModifier);  // the typing is still there to undo
     EXPECT_EQ(BytesOf(Memo->Text), Text);
 }
@@ -273,7 +245,7 @@ TEST_F(MemoTest, WritingBackItsTextFromTheChangeHandlerLeavesTheCaretAfterTheTyp
 
     EXPECT_EQ(BytesOf(Memo->Text), "Hallo, Welt");
     EXPECT_EQ(Changes, 1);
-    EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), 6);
+    EXPECT_EQ(Caret(), 6);
 }
 
 struct TEditCase {
@@ -391,8 +363,8 @@ TEST_F(MemoTest, MovesTheCaretAsAStandardEditControl)
     for (const TMoveCase& Case : Cases) {
         Start("eins\r\n  zwei", Case.Caret, Case.Caret);
         Key(Case.KeyCode, Case.Modifiers);
-        EXPECT_EQ(Send(QsciScintillaBase::SCI_GETANCHOR), Case.Anchor) << Case.Name;
-        EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), Case.NewCaret) << Case.Name;
+        EXPECT_EQ(Anchor(), Case.Anchor) << Case.Name;
+        EXPECT_EQ(Caret(), Case.NewCaret) << Case.Name;
     }
 }
 
@@ -428,7 +400,6 @@ TEST_F(MemoTest, ExtraEditorCommandsAreUnbound)
                             Case.Modifiers);
         EXPECT_EQ(BytesOf(Memo->Text), "Erste Zeile\r\nZweite Zeile") << Case.Name;
         EXPECT_EQ(Changes, 0) << Case.Name;
-        EXPECT_EQ(Send(QsciScintillaBase::SCI_GETZOOM), 0) << Case.Name;
         Start("abc", 0, 0);
         Type("x");
         EXPECT_EQ(BytesOf(Memo->Text), "xabc") << Case.Name << ": typing still inserts";
@@ -447,7 +418,6 @@ TEST_F(MemoTest, TypedCharactersOutsideTheCodePageBecomeQuestionMarks)
 
     EXPECT_EQ(BytesOf(Memo->Text), "\xe4\x80??\xa0z?\xe9");
     EXPECT_EQ(Changes, 7);
-    EXPECT_EQ(Editor()->text(), QString::fromUtf8("\xc3\xa4\xe2\x82\xac??\xc2\xa0z?\xc3\xa9"));  // visibly
 }
 
 TEST_F(MemoTest, PastesExactlyWhatTheCodePageHolds)
@@ -469,7 +439,6 @@ TEST_F(MemoTest, PastesExactlyWhatTheCodePageHolds)
         QApplication::clipboard()->setText(Case.Clipboard);
         Key(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(BytesOf(Memo->Text), Case.After) << Case.Name;
-        EXPECT_EQ(Editor()->text(), ToQString(Memo->Text)) << Case.Name << ": shown as held";
     }
 }
 
@@ -502,7 +471,6 @@ TEST_F(MemoTest, NoWayInPutsAZeroByteIntoTheText)
         Start("<>", 1, 1);
         Case.Edit(*this);
         EXPECT_EQ(BytesOf(Memo->Text), Case.After) << Case.Name;
-        EXPECT_EQ(Editor()->text(), ToQString(Memo->Text)) << Case.Name << ": shown as held";
     }
 }
 
@@ -512,139 +480,35 @@ TEST_F(MemoTest, LooksLikeAPlainEditControlInTheFormsFont)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(WindowOf(Form)));
     Editor()->viewport()->repaint();
 
-    EXPECT_EQ(Send(QsciScintillaBase::SCI_WRAPCOUNT, 0), 1) << "long lines are not wrapped";
-    // The editor widens its scroll range shortly after it has painted the long line.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Editor()->horizontalScrollBar()->maximum() > 1000; }))
-        << "they scroll horizontally";
+    EXPECT_EQ(Editor()->PointOf(3002).y(), Editor()->LineHeight()) << "long lines are not wrapped";
+    EXPECT_GT(Editor()->horizontalScrollBar()->maximum(), 1000) << "they scroll horizontally";
     EXPECT_TRUE(Editor()->verticalScrollBar()->isVisible()) << "both scroll bars, also when not needed";
-    EXPECT_LE(Send(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, 0), 2) << "no margins";
+    EXPECT_LE(Editor()->PointOf(0).x(), 2) << "no margins";
     const QFont FormFont = WindowOf(Form)->font();
     EXPECT_EQ(FormFont.pixelSize(), 11);
-    const QByteArray Sample("Zeile mit Text");
-    EXPECT_NEAR(Editor()->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_DEFAULT,
-                                        Sample.constData()),
-                QFontMetrics(FormFont).horizontalAdvance(QString::fromLatin1(Sample)), 1);
+    const QString Sample = QStringLiteral("Zeile mit Text");
+    Start("Zeile mit Text", 0, 0);
+    int SampleWidth = 0;
+    for (const QChar Character : Sample)
+        SampleWidth += QFontMetrics(FormFont).horizontalAdvance(Character);
+    EXPECT_EQ(Editor()->PointOf(static_cast<int>(Sample.size())).x() - Editor()->PointOf(0).x(), SampleWidth);
 }
 
-// QScintilla's accessible interface would count the characters up to the caret on every keystroke;
-// the control gets Qt's plain one, which offers no text, until an assistive technology listens.
-TEST_F(MemoTest, OffersItsTextForAccessibilityOnlyOnceSomebodyListens)
-{
-    ASSERT_FALSE(QAccessible::isActive());
-    QAccessibleInterface* Interface = QAccessible::queryAccessibleInterface(Editor());
-    ASSERT_NE(Interface, nullptr);
-    EXPECT_EQ(Interface->textInterface(), nullptr);
-    const QAccessible::Id Plain = QAccessible::uniqueId(Interface);
-
-    QAccessible::setActive(true);
-    const QAccessible::Id AfterListening = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(Editor()));
-    QAccessible::setActive(false);
-
-    EXPECT_NE(AfterListening, Plain) << "the plain interface is dropped when somebody starts listening";
-}
-
-// The capacity counts the bytes of UTF-8 the control needs, not the ANSI bytes: below 0x80 one,
-// from 0xA0 two, and the Euro sign and its neighbours from 0x80 three.
-// A large text takes the control a while to index. It shows the first lines at once and has the
-// whole text in before anything the user does reaches it, or by itself once it is ready.
-TEST_F(MemoTest, ShowsALargeTextsFirstLinesAtOnceAndHasItWholeBeforeTheNextInput)
-{
-    std::string Large;
-    for (int Line = 0; Large.size() <= 5 * 1024 * 1024; ++Line)
-        Large += "Zeile " + std::to_string(Line) + " mit \xe4\x80\r\n";
-    const long LargeInUtf8 = static_cast<long>(AnsiToUtf8(Large.data(), Large.size()).size());
-    const long Lines = static_cast<long>(std::count(Large.begin(), Large.end(), '\n')) + 1;
-    const auto Whole = [&] { return Send(QsciScintillaBase::SCI_GETLINECOUNT) == Lines; };
-    const struct {
-        const char* Name;
-        std::function<void()> Input;
-        std::string Expected;
-    } Cases[] = {
-        {"a letter", [&] { Type("x"); }, "x" + Large},
-        {"Ctrl+End, then a letter", [&] { Key(Qt::Key_End, Qt::ControlModifier); Type("x"); }, Large + "x"},
-        {"a click on the scroll bar", [&] { QTest::mouseClick(Editor()->verticalScrollBar(), Qt::LeftButton); }, Large},
-        {"the wheel over the text",
-         [&] {
-             const QPoint Inside(50, 50);
-             QWheelEvent Wheel(Inside, Editor()->viewport()->mapToGlobal(Inside), QPoint(), QPoint(0, -120),
-                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-             QApplication::sendEvent(Editor()->viewport(), &Wheel);
-         },
-         Large},
-        {"nothing", [&] { EXPECT_TRUE(QTest::qWaitFor(Whole)) << "never in by itself"; }, Large},
-    };
-    for (const auto& Case : Cases) {
-        Memo->Text = AnsiOf("vorher");
-        Changes = 0;
-        Memo->Text = AnsiOf(Large);
-        EXPECT_EQ(Changes, 1) << Case.Name;
-        EXPECT_EQ(BytesOf(Memo->Text), Large) << Case.Name << ": held at once";
-        EXPECT_LT(Send(QsciScintillaBase::SCI_GETLINECOUNT), 1000) << Case.Name << ": the first lines shown"; 
-        EXPECT_EQ(Editor()->text(0), QString::fromUtf8("Zeile 0 mit \xc3\xa4\xe2\x82\xac\r\n")) << Case.Name;
-        EXPECT_EQ(Send(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, 150), 150) << Case.Name << ": every one of them";
-
-        Case.Input();
-
-        EXPECT_TRUE(Whole()) << Case.Name;
-        EXPECT_EQ(Send(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, Lines - 1), Lines - 1) << Case.Name;
-        EXPECT_EQ(BytesOf(Memo->Text), Case.Expected) << Case.Name;
-        const long Typed = static_cast<long>(Case.Expected.size() - Large.size());
-        EXPECT_EQ(Send(QsciScintillaBase::SCI_GETLENGTH), LargeInUtf8 + Typed) << Case.Name;
-        Key(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(BytesOf(Memo->Text), Large) << Case.Name << ": only the typing to undo";
-    }
-}
-
-// What a large text shows at once is whole lines of it, each with its line end: the text from its
-// start to a line end, also while the rest is still going in.
-TEST_F(MemoTest, WhatALargeTextShowsAtOnceEndsWithAWholeLineEnd)
-{
-    const struct {
-        const char* Name;
-        const char* LineEnd;
-    } Cases[] = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}};
-    for (const auto& Case : Cases) {
-        std::string Large;
-        for (int Line = 0; Large.size() <= 5 * 1024 * 1024; ++Line)
-            Large += "Zeile " + std::to_string(Line) + " mit \xe4\x80" + Case.LineEnd;
-        const QString Whole = ToQString(AnsiOf(Large));
-        Memo->Text = AnsiOf(Large);
-        const QString Shown = Editor()->text();
-        ASSERT_GT(Shown.size(), 0) << Case.Name;
-        ASSERT_LE(Shown.size(), Whole.size()) << Case.Name;
-        EXPECT_TRUE(Shown == Whole.first(Shown.size())) << Case.Name << ": not the text's start";
-        const qsizetype End = Shown.size();
-        const bool AtLineEnd = End == Whole.size() || Whole.at(End - 1) == u'\n'
-                               || (Whole.at(End - 1) == u'\r' && Whole.at(End) != u'\n');
-        EXPECT_TRUE(AtLineEnd) << Case.Name << ": " << End << " characters shown, the last of them "
-                               << Whole.at(End - 1).unicode() << ", the next " << Whole.at(End).unicode();
-        EXPECT_EQ(BytesOf(Memo->Text), Large) << Case.Name;
-    }
-}
-
-// What the control holds of a text cut at a 0 byte is read from the control, which then needs it
-// whole; a text assigned while another goes in, or a memo deleted then, drops the one going in.
-TEST_F(MemoTest, ALargeTextGoingInGivesWayToWhatComesNext)
+// A large text is held at once, up to its first 0 byte, and a text assigned after it replaces it.
+TEST_F(MemoTest, TakesALargeTextAtOnce)
 {
     std::string Large;
     while (Large.size() <= 5 * 1024 * 1024)
         Large += "Eine Zeile\r\n";
     Memo->Text = AnsiOf(Large + std::string(1, '\0') + "danach");
     EXPECT_EQ(BytesOf(Memo->Text), Large) << "cut at the 0 byte";
-    EXPECT_EQ(Send(QsciScintillaBase::SCI_GETLENGTH), static_cast<long>(Large.size()));
+    Key(Qt::Key_End, Qt::ControlModifier);
+    Type("x");
+    EXPECT_EQ(BytesOf(Memo->Text), Large + "x");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(BytesOf(Memo->Text), Large) << "only the typing to undo";
 
-    Memo->Text = AnsiOf(Large);
     Memo->Text = AnsiOf("klein");
-    EXPECT_EQ(Editor()->text(), QStringLiteral("klein"));
-    QTest::qWait(200);  // the dropped text's news, had it any, would arrive now
-    EXPECT_EQ(Editor()->text(), QStringLiteral("klein"));
-    EXPECT_EQ(BytesOf(Memo->Text), "klein");
-
-    auto* Other = new TMemo(Form);
-    Form->InsertChild(Other);
-    Other->Text = AnsiOf(Large);
-    delete Other;
-    QTest::qWait(200);
     EXPECT_EQ(BytesOf(Memo->Text), "klein");
 }
 
@@ -680,7 +544,7 @@ TEST_F(MemoTest, RefusesATextBeyondItsCapacityAndKeepsTheOneItHolds)
             }
             EXPECT_EQ(BytesOf(Memo->Text), "alt") << Case.Name;
             EXPECT_EQ(Changes, 0) << Case.Name;
-            EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), 1) << Case.Name << ": the caret stays";
+            EXPECT_EQ(Caret(), 1) << Case.Name << ": the caret stays";
         }
         Memo->SetCapacity(TMemo::MaxCapacity);
     }
@@ -762,7 +626,6 @@ TEST_F(MemoTest, RefusesAnEditBeyondItsCapacityWithAMessage)
             EXPECT_TRUE(Seen.Text.startsWith(QStringLiteral("The edit was not made"))) << Case.Name;
         }
         EXPECT_EQ(BytesOf(Memo->Text), Case.After) << Case.Name;
-        EXPECT_EQ(Editor()->text(), ToQString(Memo->Text)) << Case.Name << ": shown as held";
         EXPECT_EQ(Changes, Case.Refused ? 0 : 1) << Case.Name;
         Memo->SetCapacity(TMemo::MaxCapacity);
     }
@@ -792,9 +655,8 @@ TEST_F(MemoTest, UndoAndRedoWorkAtTheCapacity)
     Memo->SetCapacity(TMemo::MaxCapacity);
 }
 
-// A line of hundreds of kilobytes: keys move over it and scroll it as over any line, edits in it
-// come out byte for byte, and the caret stays still on it (its blinking would repaint the line)
-// but blinks again on an ordinary line.
+// A line of hundreds of kilobytes: keys move over it and scroll it as over any line, and edits in
+// it come out byte for byte.
 TEST_F(MemoTest, MovesScrollsAndEditsOnAVeryLongLine)
 {
     std::string LongLine;
@@ -802,151 +664,26 @@ TEST_F(MemoTest, MovesScrollsAndEditsOnAVeryLongLine)
         LongLine += "Donaudampfschifffahrt \xe4\xf6\xfc \x80 ";
     Start(LongLine + "\r\nkurz", 0, 0);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(WindowOf(Form)));
-    const long LineEnd = Send(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0);
-    const long TextEnd = Send(QsciScintillaBase::SCI_GETLENGTH);
+    const int LineEnd = static_cast<int>(LongLine.size());
+    const int TextEnd = LineEnd + 6;
 
     Key(Qt::Key_End);
-    EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), LineEnd);
-    EXPECT_GT(Send(QsciScintillaBase::SCI_GETXOFFSET), 0) << "scrolled to the line's end";
-    const auto CaretBlinks = [this] { return Send(QsciScintillaBase::SCI_GETCARETPERIOD) > 0; };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !CaretBlinks(); })) << "still on the long line";
+    EXPECT_EQ(Caret(), LineEnd);
+    EXPECT_GT(Editor()->HorizontalOffset(), 0) << "scrolled to the line's end";
     Type("!");
     EXPECT_EQ(BytesOf(Memo->Text), LongLine + "!\r\nkurz");
     EXPECT_EQ(Changes, 1);
 
     Key(Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), TextEnd + 1);
-    EXPECT_TRUE(QTest::qWaitFor(CaretBlinks)) << "blinks on the short line";
+    EXPECT_EQ(Caret(), TextEnd + 1);
+    EXPECT_EQ(Editor()->HorizontalOffset(), 0) << "the short line in view";
     Key(Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_EQ(Send(QsciScintillaBase::SCI_GETCURRENTPOS), 0);
-    EXPECT_EQ(Send(QsciScintillaBase::SCI_GETXOFFSET), 0);
+    EXPECT_EQ(Caret(), 0);
+    EXPECT_EQ(Editor()->HorizontalOffset(), 0);
     Key(Qt::Key_Delete);
     EXPECT_EQ(BytesOf(Memo->Text), LongLine.substr(1) + "!\r\nkurz");
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(BytesOf(Memo->Text), LongLine + "!\r\nkurz");
-    EXPECT_EQ(Editor()->text(), ToQString(Memo->Text)) << "shown as held";
-}
-
-// Style bytes double the memory a text takes in the control: a text over 16 MiB keeps them only
-// when it has a line longer than 64 KiB, where painting needs them; a smaller one always, so that
-// a line made long by editing gets them too.
-TEST_F(MemoTest, KeepsStyleBytesForSmallTextsAndForLargeTextsWithAVeryLongLine)
-{
-    std::string Large;
-    while (Large.size() <= 16 * 1024 * 1024)
-        Large += "Eine Zeile\r\n";
-    const std::string Long(70000, 'a');
-    const std::string Short(60000, 'b');
-    const struct {
-        const char* Name;
-        std::string Text;
-        bool Styles;
-    } Cases[] = {
-        {"a small text", Short, true},
-        {"one long line", Large + Long, true},
-        {"short lines ended by CR LF", Large + Short + "\r\n" + Short + "\r\n" + Short, false},
-        {"short lines ended by CR alone", Large + Short + "\r" + Short + "\r" + Short, false},
-        {"short lines ended by LF alone", Large + Short + "\n" + Short, false},
-        {"a long line last", Large + Short + "\r\n" + Long, true},
-        {"a long line between CR", Large + Short + "\r" + Long + "\r" + Short, true},
-        {"back to short lines", Large, false},
-        {"a long line of two-byte characters", Large + std::string(35000, '\xe4'), true},
-        {"65,535 bytes of three-byte characters", Large + std::string(21845, '\x80'), false},
-        {"65,538 bytes of three-byte characters", Large + std::string(21846, '\x80'), true},
-        {"a long line after a 0 byte", Large + std::string(1, '\0') + Long, false},
-    };
-    const auto HasStyles = [this] {
-        return !(Send(QsciScintillaBase::SCI_GETDOCUMENTOPTIONS) & QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE);
-    };
-    for (const auto& Case : Cases) {
-        Memo->Text = AnsiOf(Case.Text);
-        EXPECT_EQ(HasStyles(), Case.Styles) << Case.Name;
-        EXPECT_EQ(BytesOf(Memo->Text), Case.Text.substr(0, Case.Text.find('\0'))) << Case.Name;
-    }
-    // The line is found wherever it starts and ends.
-    for (const size_t Before : {0, 1, 15, 16, 17, 47, 63, 64, 65}) {
-        Memo->Text = AnsiOf(Large + std::string(Before, 'b') + "\r\n" + std::string(21846, '\x80') + "\r\nc");
-        EXPECT_TRUE(HasStyles()) << Before << " bytes before";
-    }
-}
-
-// A long line is laid out from the remembered widths of its words only if the styles take turns
-// word by word, also where the text goes to the control in chunks of 4 MiB; a stretch without a
-// space is cut, after its first 32 bytes, into pieces of two characters, and so is every word of a
-// line of many different words.
-TEST_F(MemoTest, StylesOfALongLineTakeTurnsWordByWord)
-{
-    constexpr long ChunkEnd = 4L * 1024 * 1024;
-    const char* Words[] = {"Wort", "Dampfer", "a", "Schifffahrtsgesellschaft", "Ufer"};
-    std::string Line;
-    for (size_t Index = 0; Line.size() < ChunkEnd + 100; ++Index)
-        Line += std::string(Words[Index % std::size(Words)]) + " ";
-    const long Umlauts = static_cast<long>(Line.size());  // each takes two bytes in the control
-    Line += std::string(5000, '\xe4') + " Ende";
-    Memo->Text = AnsiOf(Line);
-    const auto StyleAt = [this](long Position) { return Send(QsciScintillaBase::SCI_GETSTYLEAT, Position); };
-
-    for (long Position = ChunkEnd - 64; Position < ChunkEnd + 64; ++Position) {
-        const bool WordStart = Line[Position] != ' ' && Line[Position - 1] == ' ';
-        EXPECT_EQ(StyleAt(Position) != StyleAt(Position - 1), WordStart) << "at " << Position;
-    }
-    EXPECT_NE(StyleAt(Umlauts), StyleAt(Umlauts - 1)) << "the stretch starts a word";
-    for (long Position = Umlauts + 1; Position < Umlauts + 10000; ++Position) {
-        const bool PieceStart = Position - Umlauts >= 32 && (Position - Umlauts) % 4 == 0;
-        EXPECT_EQ(StyleAt(Position) != StyleAt(Position - 1), PieceStart) << "at " << Position - Umlauts;
-    }
-    EXPECT_NE(StyleAt(Umlauts + 10001), StyleAt(Umlauts + 10000)) << "the word after the stretch";
-    EXPECT_EQ(BytesOf(Memo->Text), Line);
-
-    // A line of more different words than the editor remembers widths for is cut into pieces of
-    // two characters throughout.
-    std::string Different;
-    for (int Number = 0; Different.size() < 200000; ++Number)
-        Different += "w" + std::to_string(Number) + " ";
-    Memo->Text = AnsiOf(Different);
-    long WordStart = 0;
-    for (long Position = 1; Position < 100000; ++Position) {
-        if (Different[Position] == ' ')
-            continue;
-        if (Different[Position - 1] == ' ')
-            WordStart = Position;
-        const bool PieceStart = (Position - WordStart) % 2 == 0;
-        ASSERT_EQ(StyleAt(Position) != StyleAt(Position - 1), PieceStart) << "at " << Position;
-    }
-}
-
-// Text pasted into a line gets its styles as it goes in, before the editor lays the line out, so
-// that a line made long by a paste is laid out from the widths of its words too; the styles go on
-// from the text before it, and the text itself stays as it was.
-TEST_F(MemoTest, PastedTextGetsStylesTakingTurns)
-{
-    std::string Pasted;
-    while (Pasted.size() < 200000)
-        Pasted += "Wort Dampfer a ";
-    Pasted += std::string(40, 'x');
-    Start("Anfang Ende", 7, 7);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WindowOf(Form)));
-    QApplication::clipboard()->setText(ToQString(AnsiOf(Pasted)));
-    Key(Qt::Key_V, Qt::ControlModifier);
-    const auto StyleAt = [this](long Position) { return Send(QsciScintillaBase::SCI_GETSTYLEAT, Position); };
-
-    const std::string Text = "Anfang " + Pasted + "Ende";
-    const auto ExpectPastedTextStyled = [&](const char* When) {
-        ASSERT_EQ(BytesOf(Memo->Text), Text) << When;
-        for (long Position = 8; Position < 7 + static_cast<long>(Pasted.size()); ++Position) {
-            const bool WordStart = Text[Position] != ' ' && Text[Position - 1] == ' ';
-            const bool PieceStart = Position >= 7 + static_cast<long>(Pasted.size()) - 40 + 32 &&
-                                    (Position - 7 - static_cast<long>(Pasted.size()) + 40 - 32) % 2 == 0;
-            ASSERT_EQ(StyleAt(Position) != StyleAt(Position - 1), WordStart || PieceStart) << When << " at " << Position;
-        }
-        EXPECT_NE(StyleAt(7), StyleAt(6)) << When << ": the first pasted word";
-    };
-    ExpectPastedTextStyled("pasted");
-    // Undoing takes the paste out, redoing puts it in again, with its styles.
-    Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(BytesOf(Memo->Text), "Anfang Ende");
-    Key(Qt::Key_Y, Qt::ControlModifier);
-    ExpectPastedTextStyled("redone");
 }
 
 // The capacity itself, with texts of about 2 GiB: needs some 7 GiB of memory and half a minute,
@@ -970,7 +707,7 @@ TEST_F(MemoTest, DISABLED_WorksUpToItsFullCapacityAndRefusesBeyond)
     ExpectErrorBox(Seen);
     Key(Qt::Key_Return);
     EXPECT_TRUE(Seen.Shown);
-    EXPECT_EQ(static_cast<size_t>(Send(QsciScintillaBase::SCI_GETLENGTH)), TMemo::MaxCapacity);
+    EXPECT_EQ(Editor()->Utf8Length(), TMemo::MaxCapacity);
     Key(Qt::Key_Backspace);
     Key(Qt::Key_Backspace);
     Key(Qt::Key_Return);

@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include <Qsci/qsciscintilla.h>
+#include "EditControl.h"
 
 class EditorFixture : public testing::Test {
 protected:
@@ -39,10 +39,10 @@ protected:
         DestroyForms();
     }
 
-    QsciScintilla* Editor() const { return static_cast<QsciScintilla*>(WidgetOf(Main_TFp->Content_TMp)); }
+    TEditControl* Editor() const { return static_cast<TEditControl*>(WidgetOf(Main_TFp->Content_TMp)); }
     AnsiString DocumentText() const { return Document_TMDp->GetText(); }
     AnsiString EditorText() const { return Main_TFp->Content_TMp->Text; }
-    long Caret() const { return Editor()->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS); }
+    long Caret() const { return Editor()->Selection().Caret; }
 
     TTempFolder Folder;
 };
