@@ -4,12 +4,14 @@
 """The long-line figures, measured as real_session measures a keystroke, each editor started
 afresh for each text:
 
-- Open: from the Return in the open dialog to the text shown and to idle (as real_session); a text
-  in one line counts as shown when LINE_CELLS cells of the window have changed.
+- Open: from the Return in the open dialog to idle (as real_session). A line at the window's top
+  is not where real_session looks for the first text shown, and an editor changes more than its
+  text when a dialog closes, so the moment it is shown is not taken.
 - End, Ctrl+End: LINE_KEYS keys, End and Home (or Ctrl+End and Ctrl+Home) in turn from the start,
   SETTLE_PAUSE apart; all the process's CPU from the first until settled after the last, per key.
 - A letter at the start, at the end and in the middle: LINE_KEYS letters typed there, counted the
-  same way, and the seconds from the last of them until settled. The middle of the long line is
+  same way, and the seconds from the last of them until settled. Letters that change nothing on
+  the screen were refused (an editor that opens such a line read-only). The middle of the long line is
   reached by a jump to the middle of the horizontal scroll bar and a click into the line; the
   middle of the ordinary lines as real_session reaches it.
 - Far end drawn right: the window after Ctrl+End in the long line beside the window after Ctrl+End
@@ -28,26 +30,21 @@ import sys
 import time
 
 from real_proc import peak_memory
-from real_session import SETTLE_PAUSE, Session, letters, settle_after
-from real_xserver import XServer, geometry, xdotool
+from real_session import CARET_CELLS, SETTLE_PAUSE, Session, letters, settle_after
+from real_xserver import XServer, changed_cells, geometry, xdotool
 
 LINE_KEYS = 10
 LINE_TIMEOUT = 60
 TAIL = 4000
-SHIFT = 64
+SHIFT = 200
 CARET_COLUMNS = 6
 DARK = 3 * 85  # a pixel's red, green and blue summed: below this it is ink,
 LIGHT = 3 * 170  # above this paper
 INK = "ink"
 PAPER = "paper"
 SCROLLBAR = 24  # the vertical scroll bar at the window's right edge, left out of every capture
-LINE_CELLS = 6
 TEXT_ROWS = 0.75  # a text's first line is drawn in the upper three quarters of the window
 EDGE = 0.15  # a horizontal scroll bar's thumb lies within this share of either end at Home and End
-
-FIGURES = ["open_shown", "open_idle", "end", "ctrl_end", "letter_start", "settled_start", "letter_middle",
-           "settled_middle", "letter_end", "settled_end", "peak"]
-
 
 def window_area(session):
     x, y, width, height = geometry(session.env, session.window)
@@ -63,6 +60,21 @@ def press(session, key):
     session.focus()
     sent = session.server.key(key)
     settle_after(session.pid, sent + SETTLE_PAUSE, LINE_TIMEOUT)
+
+
+def open_text(session, path):
+    pressed = session.choose_file(session.editor.open_keys, path)
+    return session.wait_idle(LINE_TIMEOUT) - pressed
+
+
+def type_letters(session):
+    """CPU seconds per letter and seconds to settled after the last, for LINE_KEYS letters typed
+    where the caret is."""
+    before = capture(session)
+    figures = session.keys_until_settled(letters(LINE_KEYS), timeout=LINE_TIMEOUT)
+    if changed_cells(before, capture(session)) <= CARET_CELLS:
+        raise RuntimeError("refused: the letters typed did not show")
+    return figures
 
 
 def alternating(first, second):
@@ -83,8 +95,10 @@ def line_and_bar(end, home):
     edge = int(len(rows[0]) // step * EDGE) * step
     bar = [row for row in changed_rows(end, home, range(height // 2, height))
            if rows[row][:edge] != home[0][row][:edge] and rows[row][-edge:] != home[0][row][-edge:]]
-    if not text or not bar:
-        raise RuntimeError("the line or its horizontal scroll bar was not found on the screen")
+    if not text:
+        raise RuntimeError("the line was drawn the same at its start and at its end")
+    if not bar:
+        raise RuntimeError("no horizontal scroll bar whose thumb moves from one end to the other")
     return text[len(text) // 2], bar[len(bar) // 2]
 
 
@@ -137,41 +151,55 @@ def far_end(long_end, short_end, short_home):
 
 
 def measure_text(server, editor, path, one_line):
-    """The figures of one text, as far as the editor got; the error that stopped it under
-    "error"; with one_line, the captures of its far end and start under "end" and "home"."""
+    """The figures of one text, as far as the editor got, and under "error" the step that stopped
+    it and why; with one_line, the captures of its far end and start under "end_capture" and
+    "home_capture"."""
     figures = {}
     copy = os.path.join(server.work, "text.txt")
     shutil.copyfile(path, copy)
     os.sync()
-    session = Session(server, editor)
-    try:
-        if one_line:
-            figures["open_shown"], figures["open_idle"] = session.open(copy, LINE_TIMEOUT, window_area(session),
-                                                                       LINE_CELLS)
-        else:
-            figures["open_shown"], figures["open_idle"] = session.open(copy, LINE_TIMEOUT)
-        if one_line:
-            press(session, "ctrl+End")
-            figures["end_capture"] = capture(session)
-            press(session, "ctrl+Home")
-            figures["home_capture"] = capture(session)
-        figures["end"], _ = session.keys_until_settled(alternating("End", "Home"), timeout=LINE_TIMEOUT)
-        figures["ctrl_end"], _ = session.keys_until_settled(alternating("ctrl+End", "ctrl+Home"),
-                                                            timeout=LINE_TIMEOUT)
-        figures["letter_start"], figures["settled_start"] = session.keys_until_settled(
-            letters(LINE_KEYS), timeout=LINE_TIMEOUT)
+
+    def far_end_and_start():
         press(session, "ctrl+End")
-        figures["letter_end"], figures["settled_end"] = session.keys_until_settled(
-            letters(LINE_KEYS), timeout=LINE_TIMEOUT)
+        figures["end_capture"] = capture(session)
+        press(session, "ctrl+Home")
+        figures["home_capture"] = capture(session)
+
+    def letters_at_end():
+        press(session, "ctrl+End")
+        figures["letter_end"], figures["settled_end"] = type_letters(session)
+
+    def letters_in_middle():
         if one_line:
             go_to_line_middle(session, figures["end_capture"], figures["home_capture"])
         else:
             session.go_to_middle()
-        figures["letter_middle"], figures["settled_middle"] = session.keys_until_settled(
-            letters(LINE_KEYS), timeout=LINE_TIMEOUT)
-        figures["peak"] = peak_memory(session.pid)
-    except (RuntimeError, subprocess.CalledProcessError, OSError) as error:
-        figures["error"] = str(error)
+        figures["letter_middle"], figures["settled_middle"] = type_letters(session)
+
+    def keys(first, second):
+        return session.keys_until_settled(alternating(first, second), timeout=LINE_TIMEOUT)[0]
+
+    steps = [("open", lambda: figures.__setitem__("open_idle", open_text(session, copy)))]
+    if one_line:
+        steps.append(("Ctrl+End", far_end_and_start))
+    steps += [("End and Home", lambda: figures.__setitem__("end", keys("End", "Home"))),
+              ("Ctrl+End and Ctrl+Home", lambda: figures.__setitem__("ctrl_end", keys("ctrl+End", "ctrl+Home"))),
+              ("letters at the start",
+               lambda: figures.update(zip(("letter_start", "settled_start"), type_letters(session)))),
+              ("letters at the end", letters_at_end),
+              ("letters in the middle", letters_in_middle),
+              ("peak memory", lambda: figures.__setitem__("peak", peak_memory(session.pid)))]
+    session = Session(server, editor)
+    try:
+        for name, step in steps:
+            print(f"    {name}", file=sys.stderr, flush=True)
+            try:
+                step()
+            except (RuntimeError, subprocess.CalledProcessError, OSError) as error:
+                figures["error"] = f"{name}: {error}"
+                # Letters refused in one place are refused everywhere; anything else stops the text.
+                if not str(error).startswith("refused"):
+                    break
     finally:
         session.close()
     return figures
@@ -187,7 +215,7 @@ def measure_far_end(server, editor, line_path, line_figures):
         out.write(line.read())
     session = Session(server, editor)
     try:
-        session.open(tail, LINE_TIMEOUT, window_area(session), LINE_CELLS)
+        open_text(session, tail)
         press(session, "ctrl+End")
         short_end = capture(session)
         press(session, "ctrl+Home")

@@ -13,7 +13,13 @@ FLOOR = "Floor"
 
 
 def milliseconds(seconds):
+    if seconds < 0.01:
+        return f"{seconds * 1e3:.2f} ms"
     return f"{seconds * 1e3:.1f} ms" if seconds < 10 else f"{seconds:.1f} s"
+
+
+def byte_count(value):
+    return f"{value:+.0f}"
 
 
 def megabytes(size):
@@ -96,6 +102,8 @@ def rows(results, sizes, dd_times, repetitions):
     plan += [(f"Peak memory, {size_name(size)}", "peak", size, megabytes,
               [("file", "≤ 1.5× file", 1.5), ("peer", "", None)] if size == largest else [(peer, "", None)])
              for size in sizes]
+    plan += [(f"Bytes the save added ({SETTLE_KEYS + KEYS} keys typed), {size_name(size)}", "bytes_added", size,
+              byte_count, []) for size in sizes]
     for label, figure, size, show, references in plan:
         medians, cells = medians_and_cells(results, names, figure, size, show, repetitions)
         own = medians[OWN]
@@ -115,6 +123,8 @@ def rows(results, sizes, dd_times, repetitions):
             ratio = own / reference[1] if own is not None and reference[1] else None
             met = None if limit is None or ratio is None else ratio <= limit
             yield label, cells, reference[0], ratio, goal, met
+        if not references:
+            yield label, cells, "", None, "", None
 
 
 def print_dd_times(dd_times):
@@ -139,8 +149,7 @@ def print_table(table, names, repetitions, with_peers):
         print(f"| {label} | {' | '.join(cells)} | {reference_cell} | {shown_ratio} | {goal} | {verdict} |")
 
 
-LINE_PLAN = [("open to text shown", "open_shown", milliseconds, None),
-             ("open to idle", "open_idle", milliseconds, ("≤ 0.3 s", lambda own, short: own <= 0.3)),
+LINE_PLAN = [("open to idle", "open_idle", milliseconds, ("≤ 0.3 s", lambda own, short: own <= 0.3)),
              ("End and Home in turn, per key", "end", milliseconds, ("≤ 1 ms", lambda own, short: own <= 0.001)),
              ("Ctrl+End and Ctrl+Home in turn, per key", "ctrl_end", milliseconds,
               ("≤ 1 ms", lambda own, short: own <= 0.001))]

@@ -273,16 +273,20 @@ class Session:
         self.allowance = self.watch.settle()
 
     def close(self):
-        # The editor first: a session bus started for it ends with it.
-        try:
-            os.kill(self.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        # The editor first: a session bus started for it ends with it. An editor may take the
+        # request to end as a close and ask whether to save what was typed; then it is killed.
+        for request in (signal.SIGTERM, signal.SIGKILL):
+            try:
+                os.kill(self.pid, request)
+            except ProcessLookupError:
+                pass
+            try:
+                self.process.wait(timeout=10)
+                return
+            except subprocess.TimeoutExpired:
+                pass
+        self.process.kill()
+        self.process.wait()
 
     def focus(self):
         xdotool(self.env, "windowfocus", "--sync", self.window)
@@ -313,16 +317,15 @@ class Session:
         Watch(self.server, self.pid, self.watch.areas + [geometry(self.env, dialog)]).settle()
         return self.server.key("Return")
 
-    def open(self, path, timeout=STEP_TIMEOUT, band=None, shown_cells=SHOWN_CELLS):
-        """Seconds from Return in the open dialog to the text shown (at least shown_cells changed
-        in band, by default the text band) and to idle."""
-        band = band or text_band(geometry(self.env, self.window))
+    def open(self, path, timeout=STEP_TIMEOUT):
+        """Seconds from Return in the open dialog to the text shown and to idle."""
+        band = text_band(geometry(self.env, self.window))
         before = self.server.pixels(band)
         pressed = self.choose_file(self.editor.open_keys, path)
         shown = None
         deadline = pressed + timeout
         while shown is None and time.perf_counter() < deadline:
-            if changed_cells(before, self.server.pixels(band)) >= shown_cells:
+            if changed_cells(before, self.server.pixels(band)) >= SHOWN_CELLS:
                 shown = time.perf_counter()
             else:
                 time.sleep(SAMPLE)
@@ -411,7 +414,8 @@ def text_band(window):
     return x, y + HEADER, width - 20, height - HEADER - FOOTER
 
 
-FIGURES = ["cpu_per_key", "lag", "cpu_per_key_settled", "settled", "open_shown", "open_idle", "save", "peak"]
+FIGURES = ["cpu_per_key", "lag", "cpu_per_key_settled", "settled", "open_shown", "open_idle", "save", "peak",
+           "bytes_added"]
 
 
 def letters(count):
@@ -445,7 +449,10 @@ def measure(server, editor, path, repetitions):
             peak = peak_memory(session.pid)
         finally:
             session.close()
-        for figure, value in zip(FIGURES, (cpu_per_key, lag, cpu_per_key_settled, settled, shown, idle, save, peak)):
+        # The keys typed, one byte each, if the editor kept the text's encoding and line ends.
+        bytes_added = os.path.getsize(saved) - os.path.getsize(path)
+        for figure, value in zip(FIGURES, (cpu_per_key, lag, cpu_per_key_settled, settled, shown, idle, save, peak,
+                                           bytes_added)):
             runs[figure].append(value)
     return runs
 

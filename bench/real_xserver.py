@@ -69,7 +69,8 @@ class XServer:
         shutil.rmtree(home, ignore_errors=True)
         folders = {name: os.path.join(home, name) for name in ("config", "data", "cache", "runtime")}
         for folder in folders.values():
-            os.makedirs(folder, mode=0o700)
+            # exist_ok: a helper the last editor started may still be writing its cache.
+            os.makedirs(folder, mode=0o700, exist_ok=True)
         for name, text in settings.items():
             path = os.path.join(folders["config"], name)
             os.makedirs(os.path.dirname(path), exist_ok=True)
