@@ -30,14 +30,15 @@ import sys
 import time
 
 from real_proc import peak_memory
-from real_session import CARET_CELLS, SETTLE_PAUSE, Session, letters, settle_after
-from real_xserver import XServer, changed_cells, geometry, xdotool
+from real_session import SETTLE_PAUSE, NotSettled, Session, letters, settle_after
+from real_xserver import XServer, geometry, xdotool
 
 LINE_KEYS = 10
 LINE_TIMEOUT = 60
 TAIL = 4000
 SHIFT = 200
 CARET_COLUMNS = 6
+CARET_PIXELS = 100  # a blinking caret, a line's height by a few pixels
 DARK = 3 * 85  # a pixel's red, green and blue summed: below this it is ink,
 LIGHT = 3 * 170  # above this paper
 INK = "ink"
@@ -64,7 +65,9 @@ def press(session, key):
 
 def open_text(session, path):
     pressed = session.choose_file(session.editor.open_keys, path)
-    return session.wait_idle(LINE_TIMEOUT) - pressed
+    idle = session.wait_idle(LINE_TIMEOUT)
+    session.question()
+    return idle - pressed
 
 
 def type_letters(session):
@@ -72,9 +75,15 @@ def type_letters(session):
     where the caret is."""
     before = capture(session)
     figures = session.keys_until_settled(letters(LINE_KEYS), timeout=LINE_TIMEOUT)
-    if changed_cells(before, capture(session)) <= CARET_CELLS:
+    if changed_pixels(before, capture(session)) <= CARET_PIXELS:
         raise RuntimeError("refused: the letters typed did not show")
     return figures
+
+
+def changed_pixels(before, after):
+    rows, step = before
+    return sum(sum(one[index:index + step] != other[index:index + step] for index in range(0, len(one), step))
+               for one, other in zip(rows, after[0]) if one != other)
 
 
 def alternating(first, second):
@@ -150,11 +159,19 @@ def far_end(long_end, short_end, short_home):
     return best
 
 
+# The step of measure_text that measures each figure.
+STEP_OF = {"open_idle": "open", "end": "End and Home", "ctrl_end": "Ctrl+End and Ctrl+Home",
+           "letter_start": "letters at the start", "settled_start": "letters at the start",
+           "letter_end": "letters at the end", "settled_end": "letters at the end",
+           "letter_middle": "letters in the middle", "settled_middle": "letters in the middle",
+           "peak": "peak memory"}
+
+
 def measure_text(server, editor, path, one_line):
-    """The figures of one text, as far as the editor got, and under "error" the step that stopped
-    it and why; with one_line, the captures of its far end and start under "end_capture" and
-    "home_capture"."""
-    figures = {}
+    """The figures of one text, as far as the editor got; under "failed" each step that failed
+    and why, and under "stopped" the failure after which no step was taken; with one_line, the
+    captures of its far end and start under "end_capture" and "home_capture"."""
+    figures = {"failed": {}}
     copy = os.path.join(server.work, "text.txt")
     shutil.copyfile(path, copy)
     os.sync()
@@ -196,9 +213,11 @@ def measure_text(server, editor, path, one_line):
             try:
                 step()
             except (RuntimeError, subprocess.CalledProcessError, OSError) as error:
-                figures["error"] = f"{name}: {error}"
-                # Letters refused in one place are refused everywhere; anything else stops the text.
-                if not str(error).startswith("refused"):
+                figures["failed"][name] = str(error)
+                # Letters refused or a place not found leave the editor as it was; an editor that
+                # did not open the text or did not settle is not measured further.
+                if name in ("open", "Ctrl+End") or isinstance(error, NotSettled):
+                    figures["stopped"] = f"{name}: {error}"
                     break
     finally:
         session.close()

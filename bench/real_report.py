@@ -5,7 +5,7 @@
 import datetime
 import statistics
 
-from real_long_lines import CARET_COLUMNS, LINE_KEYS
+from real_long_lines import CARET_COLUMNS, LINE_KEYS, STEP_OF
 from real_session import KEYS, KEY_PAUSE, REFERENCE_SIZE, SETTLE_KEYS, SETTLE_PAUSE
 
 OWN = "Velmora"
@@ -166,10 +166,13 @@ def line_cell(result, figure, show):
     values = []
     for text in ("line", "lines"):
         figures = result[text]
+        step = STEP_OF[figure]
         if figure in figures:
             values.append(show(figures[figure]))
+        elif step in figures["failed"]:
+            values.append(f"failed: {figures['failed'][step]}")
         else:
-            values.append("failed: " + figures.get("error", "not measured")[:70])
+            values.append(f"not reached ({figures.get('stopped', 'not measured')})")
     return f"{values[0]} (lines: {values[1]})"
 
 
@@ -196,7 +199,7 @@ def far_end_cell(result):
     if isinstance(result, str):
         return result[:80]
     differing, shift = result
-    verdict = "right" if differing <= CARET_COLUMNS else "WRONG"
+    verdict = "right" if differing <= CARET_COLUMNS else "wrong"
     return f"{verdict}: {differing} columns differ (shift {shift} px)"
 
 

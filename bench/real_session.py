@@ -39,7 +39,8 @@ import sys
 import time
 
 from real_proc import clock_ticks, cpu_seconds, peak_memory
-from real_xserver import XServer, changed_cells, geometry, wait_window, window_pid, xdotool, STEP_TIMEOUT
+from real_xserver import (XServer, changed_cells, geometry, visible_windows, wait_window, window_pid, xdotool,
+                          STEP_TIMEOUT)
 
 KEYS = 20
 KEY_PAUSE = 0.1
@@ -64,6 +65,7 @@ LETTERS = "abcdefghijklmnopqrstuvwxyz"
 # Without peers, a key in a text this small is what a key in a large one is judged against.
 REFERENCE_SIZE = 100 * 1024
 RUN_BUDGET = 90
+QUESTION_EVERY = 0.5
 
 
 class Watch:
@@ -216,7 +218,9 @@ def peers():
     # track with the left button, Qt with the middle one.
     # gedit and Mousepad are told that a file which is not UTF-8 is Windows-1252, as the test texts
     # are; without that, one guesses another Latin encoding and the other asks in a dialog. The
-    # others fall back to a Latin encoding on their own, which opens the texts byte for byte.
+    # others fall back to a Latin encoding on their own, which opens the texts byte for byte (some
+    # save them as UTF-8, see the bytes a save added). KWrite and FeatherPad wrap long lines
+    # unless told not to, as every other editor here does not.
     # GTK 4 is told to show real scrollbars, as GTK 3 is by the environment, and to draw with cairo
     # as GTK 3 does: on a display without a graphics processor its GL renderer runs in software,
     # and every blink of the caret then costs more than a key in the other editors.
@@ -229,11 +233,11 @@ def peers():
                    {GLIB_SETTINGS: "[org/xfce/mousepad/preferences/file]\ndefault-encoding='WINDOWS-1252'\n"}),
             # Its main window's title is only in _NET_WM_NAME, which xdotool's title search skips.
             Editor("KWrite", SESSION_BUS + ["kwrite"], "^kwrite$", [["ctrl+o"]], [], [["ctrl+s"]], [], "2",
-                   search="--classname"),
+                   {"kwriterc": "[KTextEditor View]\nDynamic Word Wrap=false\n"}, search="--classname"),
             Editor("Geany", SESSION_BUS + ["geany", "--new-instance"], " - Geany", [["ctrl+o"]], ["ctrl+l"],
                    [["ctrl+s"]], [], "1"),
             Editor("FeatherPad", SESSION_BUS + ["featherpad"], "^Untitled$", [["ctrl+o"]], [], [["ctrl+s"]], [],
-                   "2"),
+                   "2", {"featherpad/fp.conf": "[text]\nwrapByDefault=false\n"}),
             Editor("GNOME Text Editor", SESSION_BUS + ["gnome-text-editor", "--standalone"], " - Text Editor$",
                    [["ctrl+o"]], ["ctrl+l"], [["ctrl+s"]], [], "1",
                    {"gtk-4.0/settings.ini": "[Settings]\ngtk-overlay-scrolling=false\n"},
@@ -315,7 +319,16 @@ class Session:
         xdotool(self.env, "windowmove", dialog, str(WINDOW[0] + 200), "0")
         time.sleep(0.3)
         Watch(self.server, self.pid, self.watch.areas + [geometry(self.env, dialog)]).settle()
+        self.known_windows = visible_windows(self.env)
         return self.server.key("Return")
+
+    def question(self):
+        """Raises if a window has appeared since the file dialog was answered: an editor that asks
+        before it opens a file (a large one, say) is not measured further."""
+        asked = visible_windows(self.env) - self.known_windows
+        if asked:
+            title = xdotool(self.env, "getwindowname", asked.pop())
+            raise RuntimeError(f"asks in a window of its own: {title}")
 
     def open(self, path, timeout=STEP_TIMEOUT):
         """Seconds from Return in the open dialog to the text shown and to idle."""
@@ -324,14 +337,19 @@ class Session:
         pressed = self.choose_file(self.editor.open_keys, path)
         shown = None
         deadline = pressed + timeout
+        look = pressed + QUESTION_EVERY
         while shown is None and time.perf_counter() < deadline:
             if changed_cells(before, self.server.pixels(band)) >= SHOWN_CELLS:
                 shown = time.perf_counter()
+            elif time.perf_counter() >= look:
+                self.question()
+                look += QUESTION_EVERY
             else:
                 time.sleep(SAMPLE)
         if shown is None:
             raise RuntimeError("the text was not shown")
         idle = self.wait_idle(max(1.0, deadline - time.perf_counter()))
+        self.question()
         return shown - pressed, max(idle, shown) - pressed
 
     def go_to_middle(self):

@@ -146,6 +146,12 @@ def wait_window(env, pattern, timeout=STEP_TIMEOUT, search="--name"):
     raise RuntimeError(f"no window {pattern!r} appeared")
 
 
+def visible_windows(env):
+    """The ids of the visible windows that have a title."""
+    return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], env=env, capture_output=True,
+                              text=True).stdout.split())
+
+
 def window_pid(env, window):
     """The process of a window; a toolkit may set it a moment after the window is shown."""
     for _ in range(100):
