@@ -134,14 +134,17 @@ def print_dd_times(dd_times):
         for size, times in sorted(dd_times.items())))
 
 
-def print_table(table, names, repetitions, with_peers):
+def print_table(table, names, repetitions):
     print(f"The real program on Xvfb, keys from xdotool, {datetime.date.today().isoformat()}: medians "
           f"of {repetitions} runs (lowest–highest); {SETTLE_KEYS} letters {SETTLE_PAUSE * 1e3:.0f} ms apart "
           f"counted until settled, then {KEYS} keys {KEY_PAUSE * 1e3:.0f} ms apart counted less the idle "
           f"allowance; statistics window shown in Velmora, counts window in the floor program")
     print()
-    reference = "Reference"
-    print(f"| Figure | {' | '.join(names)} | {reference} | Ratio | Goal | Met |")
+    print_rows(table, names)
+
+
+def print_rows(table, names):
+    print(f"| Figure | {' | '.join(names)} | Reference | Ratio | Goal | Met |")
     print("|---" * (len(names) + 5) + "|")
     for label, cells, reference_cell, ratio, goal, met in table:
         shown_ratio = "" if ratio is None else f"{ratio:.2f}×"
@@ -208,9 +211,4 @@ def print_long_line_table(table, names):
           f"{LINE_KEYS} keys {SETTLE_PAUSE * 1e3:.0f} ms apart for each figure, counted until settled; each "
           f"cell gives the long line and, in brackets, the same bytes in ordinary lines")
     print()
-    print(f"| Figure | {' | '.join(names)} | Reference | Ratio | Goal | Met |")
-    print("|---" * (len(names) + 5) + "|")
-    for label, cells, reference_cell, ratio, goal, met in table:
-        shown_ratio = "" if ratio is None else f"{ratio:.2f}×"
-        verdict = "" if met is None else ("yes" if met else "NO")
-        print(f"| {label} | {' | '.join(cells)} | {reference_cell} | {shown_ratio} | {goal} | {verdict} |")
+    print_rows(table, names)
