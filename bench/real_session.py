@@ -325,7 +325,8 @@ class Session:
     def question(self):
         """Raises if a window has appeared since the file dialog was answered: an editor that asks
         before it opens a file (a large one, say) is not measured further."""
-        asked = visible_windows(self.env) - self.known_windows
+        # The main window counts as known even when a toolkit names it only once a file is open.
+        asked = visible_windows(self.env) - self.known_windows - {self.window}
         if asked:
             title = xdotool(self.env, "getwindowname", asked.pop())
             raise RuntimeError(f"asks in a window of its own: {title}")
@@ -475,8 +476,10 @@ def measure(server, editor, path, repetitions):
     return runs
 
 
-def editors(program, floor_program, with_peers):
-    return [velmora(program), floor(floor_program)] + (peers() if with_peers else [])
+def editors(program, floor_program, peer_names):
+    """Velmora, the floor program and the peers named (all of them for None)."""
+    return [velmora(program), floor(floor_program)] + [
+        peer for peer in peers() if peer_names is None or peer.name in peer_names]
 
 
 def measure_all(editors, texts, repetitions):
