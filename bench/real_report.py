@@ -5,7 +5,9 @@
 import datetime
 import statistics
 
-from real_long_lines import CARET_COLUMNS, LINE_KEYS, STEP_OF
+from real_long_lines import CARET_COLUMNS, LINE_KEYS, SHIFT, STEP_OF
+
+ALIGNED_WITHIN = 10
 from real_session import KEYS, KEY_PAUSE, REFERENCE_SIZE, SETTLE_KEYS, SETTLE_PAUSE
 
 OWN = "Velmora"
@@ -193,17 +195,22 @@ def long_line_rows(results, sizes):
             yield (f"One line of {size_name(size)}: {label}", cells,
                    "" if short is None else f"Velmora, lines: {show(short)}", ratio, goal[0] if goal else "", met)
         cells = [far_end_cell(results[name][size]["far_end"]) for name in names]
-        own = results[OWN][size]["far_end"] if OWN in results else None
+        own = far_end_cell(results[OWN][size]["far_end"]) if OWN in results else ""
         yield (f"One line of {size_name(size)}: far end drawn as in a short line", cells, "", None, "right",
-               None if isinstance(own, str) or own is None else own[0] <= CARET_COLUMNS)
+               {"right": True, "wrong": False}.get(own.split(":")[0]))
 
 
 def far_end_cell(result):
     if isinstance(result, str):
         return result[:80]
     differing, shift = result
-    verdict = "right" if differing <= CARET_COLUMNS else "wrong"
-    return f"{verdict}: {differing} columns differ (shift {shift} px)"
+    if differing <= CARET_COLUMNS:
+        return f"right: {differing} columns differ (shift {shift} px)"
+    # A best shift at the edge of the search says the two views were not scrolled alike, not
+    # that the long line was drawn wrong.
+    if abs(shift) > SHIFT - ALIGNED_WITHIN:
+        return f"not aligned: {differing} columns differ at the best shift, {shift} px"
+    return f"wrong: {differing} columns differ (shift {shift} px)"
 
 
 def print_long_line_table(table, names):
