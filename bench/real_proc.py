@@ -1,6 +1,6 @@
 # SPDX-FileCopyrightText: 2026 The Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# What the real-program benchmark reads from /proc: a process's CPU time and its peak memory.
+# What the real-program benchmark reads from /proc: a process's CPU time, its clock ticks and its peak memory.
 
 import os
 
@@ -16,6 +16,14 @@ def cpu_seconds(pid):
         except FileNotFoundError:
             pass
     return total / 1e9
+
+
+def clock_ticks(pid):
+    """User and system time of the whole process, threads that have ended included, in the clock
+    ticks the kernel counts it in."""
+    with open(f"/proc/{pid}/stat") as file:
+        fields = file.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
 
 
 def peak_memory(pid):

@@ -5,11 +5,23 @@
 import datetime
 import statistics
 
-from real_session import KEYS, KEY_PAUSE, REFERENCE_SIZE
+from real_long_lines import CARET_COLUMNS, LINE_KEYS, SHIFT, STEP_OF
+
+ALIGNED_WITHIN = 10
+from real_session import KEYS, KEY_PAUSE, REFERENCE_SIZE, SETTLE_KEYS, SETTLE_PAUSE
+
+OWN = "Velmora"
+FLOOR = "Floor"
 
 
 def milliseconds(seconds):
+    if seconds < 0.01:
+        return f"{seconds * 1e3:.2f} ms"
     return f"{seconds * 1e3:.1f} ms" if seconds < 10 else f"{seconds:.1f} s"
+
+
+def byte_count(value):
+    return f"{value:+.0f}"
 
 
 def megabytes(size):
@@ -44,68 +56,77 @@ def cheap_reference(results, dd_times, figure, size, show):
     return f"file: {megabytes(size)}", size
 
 
-def rows(results, sizes, dd_times, repetitions):
-    """Table rows: figure, one cell per editor, reference, ratio of Velmora to it, goal, met.
-
-    The reference is the better peer when peers were measured, otherwise something cheap measured
-    in the same run (cheap_reference)."""
-    names = list(results)
-    peer_names = names[1:]
-    largest = max(sizes)
-    plan = [(f"CPU per keystroke, {size_name(size)}", "cpu_per_key", size, milliseconds,
-             ("≤ 1 ms", lambda value, size: value <= 0.001)) for size in sizes]
-    plan += [(f"Lag after the last key, {size_name(size)}", "lag", size, milliseconds,
-              ("≤ 50 ms", lambda value, size: value <= 0.05)) for size in sizes]
-    plan += [(f"Open to text shown, {size_name(size)}", "open_shown", size, milliseconds, None) for size in sizes]
-    plan += [(f"Open to idle, {size_name(size)}", "open_idle", size, milliseconds, None) for size in sizes]
-    plan += [(f"Save to idle, {size_name(size)}", "save", size, milliseconds, None) for size in sizes]
-    plan += [(f"Peak memory, {size_name(size)}", "peak", size, megabytes,
-              ("≤ 2.5× file", lambda value, size: value <= 2.5 * size) if size == largest else None)
-             for size in sizes]
-    for label, figure, size, show, goal in plan:
-        if figure == "open_shown" and size == largest:
-            yield from open_rows(results, size, dd_times, repetitions)
-            continue
-        medians = {}
-        cells = []
-        for name in names:
-            median, cell = summary(results[name][size][figure] if isinstance(results[name][size], dict)
-                                   else results[name][size], show, repetitions)
-            medians[name] = median
-            cells.append(cell)
-        own = medians[names[0]]
-        if peer_names:
-            measured = {name: medians[name] for name in peer_names if medians[name] is not None}
-            best = min(measured, key=measured.get) if measured else None
-            reference = (f"{best}: {show(measured[best])}", measured[best]) if best else ("none", None)
-        else:
-            reference = cheap_reference(results, dd_times, figure, size, show)
-        ratio = own / reference[1] if own is not None and reference[1] else None
-        met = goal[1](own, size) if goal and own is not None else None
-        yield label, cells, reference[0], ratio, goal[0] if goal else "", met
-
-
-def open_rows(results, size, dd_times, repetitions):
-    """The first text shown of the largest text, beside a dd read of it in the same run and, when
-    they were measured, beside the better peer."""
-    names = list(results)
+def medians_and_cells(results, names, figure, size, show, repetitions):
     medians = {}
     cells = []
     for name in names:
-        runs = results[name][size]
-        median, cell = summary(runs["open_shown"] if isinstance(runs, dict) else runs, milliseconds, repetitions)
+        runs = results[name].get(size, "not measured")
+        median, cell = summary(runs[figure] if isinstance(runs, dict) else runs, show, repetitions)
         medians[name] = median
         cells.append(cell)
-    own = medians[names[0]]
-    read = dd_times[size]["read"]
-    label = f"Open to text shown, {size_name(size)}"
-    yield (label, cells, f"dd read: {milliseconds(read)}", own / read if own is not None else None, "≤ 2× dd",
-           None if own is None else own <= 2 * read)
-    measured = {name: medians[name] for name in names[1:] if medians[name] is not None}
-    if measured:
-        best = min(measured, key=measured.get)
-        yield (label, cells, f"{best}: {milliseconds(measured[best])}", own / measured[best] if own is not None
-               else None, "≤ better peer", None if own is None else own <= measured[best])
+    return medians, cells
+
+
+def best_peer(medians, peer_names, show):
+    measured = {name: medians[name] for name in peer_names if medians[name] is not None}
+    if not measured:
+        return "none", None
+    best = min(measured, key=measured.get)
+    return f"{best}: {show(measured[best])}", measured[best]
+
+
+def rows(results, sizes, dd_times, repetitions):
+    """Table rows: figure, one cell per editor, reference, ratio of Velmora to it, goal, met.
+
+    Each figure is judged against the references its plan names: the floor program, the best
+    peer (when peers were measured, otherwise something cheap measured in the same run, see
+    cheap_reference), dd, or the file's size."""
+    names = list(results)
+    peer_names = [name for name in names if name not in (OWN, FLOOR)]
+    largest = max(sizes)
+    peer = "peer" if peer_names else "cheap"
+    plan = []
+    for size in sizes:
+        plan.append((f"CPU per keystroke until settled, {size_name(size)}", "cpu_per_key_settled", size,
+                     milliseconds, [(FLOOR, "≤ 1.2× floor", 1.2), ("peer", "≤ 0.8× best peer", 0.8)]))
+    plan += [(f"Settled after the last key, {size_name(size)}", "settled", size, milliseconds,
+              [(FLOOR, "", None), ("peer", "", None)]) for size in sizes]
+    plan += [(f"CPU per keystroke less idle allowance, {size_name(size)}", "cpu_per_key", size, milliseconds,
+              [(peer, "", None)]) for size in sizes]
+    plan += [(f"Lag after the last key, {size_name(size)}", "lag", size, milliseconds, [(peer, "", None)])
+             for size in sizes]
+    plan += [(f"Open to text shown, {size_name(size)}", "open_shown", size, milliseconds,
+              [("dd", "≤ 2× dd", 2), ("peer", "", None)] if size == largest else [(peer, "", None)])
+             for size in sizes]
+    plan += [(f"Open to idle, {size_name(size)}", "open_idle", size, milliseconds, [(peer, "", None)])
+             for size in sizes]
+    plan += [(f"Save to idle, {size_name(size)}", "save", size, milliseconds, [(peer, "", None)]) for size in sizes]
+    plan += [(f"Peak memory, {size_name(size)}", "peak", size, megabytes,
+              [("file", "≤ 1.5× file", 1.5), ("peer", "", None)] if size == largest else [(peer, "", None)])
+             for size in sizes]
+    plan += [(f"Bytes the save added ({SETTLE_KEYS + KEYS} keys typed), {size_name(size)}", "bytes_added", size,
+              byte_count, []) for size in sizes]
+    for label, figure, size, show, references in plan:
+        medians, cells = medians_and_cells(results, names, figure, size, show, repetitions)
+        own = medians[OWN]
+        for kind, goal, limit in references:
+            if kind == "peer" and not peer_names or kind == FLOOR and FLOOR not in results:
+                continue
+            if kind == "peer":
+                reference = best_peer(medians, peer_names, show)
+            elif kind == FLOOR:
+                reference = (f"floor: {'failed' if medians[FLOOR] is None else show(medians[FLOOR])}", medians[FLOOR])
+            elif kind == "dd":
+                reference = (f"dd read: {show(dd_times[size]['read'])}", dd_times[size]["read"])
+            elif kind == "file":
+                reference = (f"file: {megabytes(size)}", size)
+            else:
+                reference = cheap_reference(results, dd_times, figure, size, show)
+            ratio = own / reference[1] if own is not None and reference[1] else None
+            met = None if limit is None or ratio is None else ratio <= limit
+            yield label, cells, reference[0], ratio, goal, met
+        if not references:
+            yield label, cells, "", None, "", None
 
 
 def print_dd_times(dd_times):
@@ -115,15 +136,86 @@ def print_dd_times(dd_times):
         for size, times in sorted(dd_times.items())))
 
 
-def print_table(table, names, repetitions, with_peers):
+def print_table(table, names, repetitions):
     print(f"The real program on Xvfb, keys from xdotool, {datetime.date.today().isoformat()}: medians "
-          f"of {repetitions} runs (lowest–highest), {KEYS} keys {KEY_PAUSE * 1e3:.0f} ms apart, "
-          f"statistics window shown in Velmora")
+          f"of {repetitions} runs (lowest–highest); {SETTLE_KEYS} letters {SETTLE_PAUSE * 1e3:.0f} ms apart "
+          f"counted until settled, then {KEYS} keys {KEY_PAUSE * 1e3:.0f} ms apart counted less the idle "
+          f"allowance; statistics window shown in Velmora, counts window in the floor program")
     print()
-    reference = "Better peer" if with_peers else "Reference"
-    print(f"| Figure | {' | '.join(names)} | {reference} | Ratio | Goal | Met |")
+    print_rows(table, names)
+
+
+def print_rows(table, names):
+    print(f"| Figure | {' | '.join(names)} | Reference | Ratio | Goal | Met |")
     print("|---" * (len(names) + 5) + "|")
     for label, cells, reference_cell, ratio, goal, met in table:
         shown_ratio = "" if ratio is None else f"{ratio:.2f}×"
         verdict = "" if met is None else ("yes" if met else "NO")
         print(f"| {label} | {' | '.join(cells)} | {reference_cell} | {shown_ratio} | {goal} | {verdict} |")
+
+
+LINE_PLAN = [("open to idle", "open_idle", milliseconds, ("≤ 0.3 s", lambda own, short: own <= 0.3)),
+             ("End and Home in turn, per key", "end", milliseconds, ("≤ 1 ms", lambda own, short: own <= 0.001)),
+             ("Ctrl+End and Ctrl+Home in turn, per key", "ctrl_end", milliseconds,
+              ("≤ 1 ms", lambda own, short: own <= 0.001))]
+for _place in ("start", "middle", "end"):
+    LINE_PLAN += [(f"a letter at its {_place}", f"letter_{_place}", milliseconds,
+                   ("≤ 1.2× short lines", lambda own, short: short is not None and own <= 1.2 * short)),
+                  (f"settled after the last letter at its {_place}", f"settled_{_place}", milliseconds,
+                   ("at once (≤ 0.1 s)", lambda own, short: own <= 0.1))]
+LINE_PLAN += [("peak memory", "peak", megabytes, None)]
+
+
+def line_cell(result, figure, show):
+    """An editor's figure in the long line beside the same in ordinary lines."""
+    values = []
+    for text in ("line", "lines"):
+        figures = result[text]
+        step = STEP_OF[figure]
+        if figure in figures:
+            values.append(show(figures[figure]))
+        elif step in figures["failed"]:
+            values.append(f"failed: {figures['failed'][step]}")
+        else:
+            values.append(f"not reached ({figures.get('stopped', 'not measured')})")
+    return f"{values[0]} (lines: {values[1]})"
+
+
+def long_line_rows(results, sizes):
+    """Rows: figure, one cell per editor (one line, and the same bytes in ordinary lines),
+    Velmora's own ordinary lines as the reference, the ratio of its long line to them, goal, met."""
+    names = list(results)
+    for size in sizes:
+        for label, figure, show, goal in LINE_PLAN:
+            cells = [line_cell(results[name][size], figure, show) for name in names]
+            own = results[OWN][size]["line"].get(figure) if OWN in results else None
+            short = results[OWN][size]["lines"].get(figure) if OWN in results else None
+            ratio = own / short if own is not None and short else None
+            met = goal[1](own, short) if goal and own is not None else None
+            yield (f"One line of {size_name(size)}: {label}", cells,
+                   "" if short is None else f"Velmora, lines: {show(short)}", ratio, goal[0] if goal else "", met)
+        cells = [far_end_cell(results[name][size]["far_end"]) for name in names]
+        own = far_end_cell(results[OWN][size]["far_end"]) if OWN in results else ""
+        yield (f"One line of {size_name(size)}: far end drawn as in a short line", cells, "", None, "right",
+               {"right": True, "wrong": False}.get(own.split(":")[0]))
+
+
+def far_end_cell(result):
+    if isinstance(result, str):
+        return result[:80]
+    differing, shift = result
+    if differing <= CARET_COLUMNS:
+        return f"right: {differing} columns differ (shift {shift} px)"
+    # A best shift at the edge of the search says the two views were not scrolled alike, not
+    # that the long line was drawn wrong.
+    if abs(shift) > SHIFT - ALIGNED_WITHIN:
+        return f"not aligned: {differing} columns differ at the best shift, {shift} px"
+    return f"wrong: {differing} columns differ (shift {shift} px)"
+
+
+def print_long_line_table(table, names):
+    print(f"Long lines on Xvfb, {datetime.date.today().isoformat()}: one run of each editor and text, "
+          f"{LINE_KEYS} keys {SETTLE_PAUSE * 1e3:.0f} ms apart for each figure, counted until settled; each "
+          f"cell gives the long line and, in brackets, the same bytes in ordinary lines")
+    print()
+    print_rows(table, names)

@@ -16,6 +16,11 @@ Definitions, the same for every editor:
 - CPU per keystroke: the process's CPU time (all its threads, /proc/PID/task/*/schedstat) from just
   before the first of KEYS keys typed into the middle of the text until it is idle after the last,
   minus what the same process uses when idle over the same span, divided by KEYS.
+- Settled after keys: the first moment, at least one key's pause after the last key, from which the
+  process uses at most SETTLE_TICKS clock ticks (/proc/PID/stat) in the next SETTLE_SPAN.
+- CPU per keystroke until settled: all the process's CPU time from just before the first of
+  SETTLE_KEYS letters typed SETTLE_PAUSE apart until it has settled after the last, divided by the
+  keys; nothing is taken off for what it uses when idle.
 - Lag: the time from the last key sent until idle.
 - Keys, Return and Ctrl+S are XTEST events sent from this process, so their moment is exact.
 - Open to shown: from the Return in the open dialog (moved beside the main window) until text is
@@ -33,8 +38,9 @@ import subprocess
 import sys
 import time
 
-from real_proc import cpu_seconds, peak_memory
-from real_xserver import XServer, changed_cells, geometry, wait_window, window_pid, xdotool, STEP_TIMEOUT
+from real_proc import clock_ticks, cpu_seconds, peak_memory
+from real_xserver import (XServer, changed_cells, geometry, visible_windows, wait_window, window_pid, xdotool,
+                          STEP_TIMEOUT)
 
 KEYS = 20
 KEY_PAUSE = 0.1
@@ -50,9 +56,16 @@ HEADER = 80
 FOOTER = 40
 WINDOW = (900, 640)
 TYPED = "abcdefghijklmnopqrst"
+SETTLE_KEYS = 50
+SETTLE_PAUSE = 0.05
+SETTLE_SPAN = 1.5
+SETTLE_TICKS = 3
+SETTLE_SAMPLE = 0.02
+LETTERS = "abcdefghijklmnopqrstuvwxyz"
 # Without peers, a key in a text this small is what a key in a large one is judged against.
 REFERENCE_SIZE = 100 * 1024
 RUN_BUDGET = 90
+QUESTION_EVERY = 0.5
 
 
 class Watch:
@@ -129,13 +142,45 @@ def busiest_span(samples):
     return busiest
 
 
+class NotSettled(RuntimeError):
+    pass
+
+
+def settle_after(pid, since, timeout):
+    """The moment, at or after since, from which the process uses at most SETTLE_TICKS clock ticks
+    in the next SETTLE_SPAN, and its CPU time at that moment."""
+    deadline = time.perf_counter() + timeout
+    samples = []
+    start = 0
+    while True:
+        now = time.perf_counter()
+        samples.append((now, clock_ticks(pid), cpu_seconds(pid)))
+        while start < len(samples) - 1 and samples[start][0] < since:
+            start += 1
+        while samples[start][0] >= since and samples[-1][0] - samples[start][0] >= SETTLE_SPAN:
+            if samples[-1][1] - samples[start][1] <= SETTLE_TICKS:
+                return samples[start][0], samples[start][2]
+            start += 1
+        if now > deadline:
+            raise NotSettled(f"not settled {timeout:.0f} s after the last key")
+        time.sleep(SETTLE_SAMPLE)
+
+
 class Editor:
-    """One editor: how to start it, open and save a file in it, and reach the middle of its text."""
+    """One editor: how to start it, open and save a file in it, and reach the middle of its text.
+
+    counts_title names a second window of counts (shown by statistics_keys, or at the start) that
+    is moved out of the way; search is how xdotool finds the main window by title, or by class
+    for a toolkit that names its window only in the newer property; settings maps files under
+    the configuration folder to their text; long_lines says whether the long-line figures are
+    measured for it; environment holds variables of its own."""
 
     def __init__(self, name, command, title, open_keys, location_keys, save_keys, statistics_keys,
-                 jump_button, settings=""):
+                 jump_button, settings=None, counts_title=None, search="--name", long_lines=True,
+                 environment=None):
         self.name = name
-        self.settings = settings
+        self.environment = environment or {}
+        self.settings = settings or {}
         self.command = command
         self.title = title
         self.open_keys = open_keys
@@ -143,6 +188,9 @@ class Editor:
         self.save_keys = save_keys
         self.statistics_keys = statistics_keys
         self.jump_button = jump_button
+        self.counts_title = counts_title
+        self.search = search
+        self.long_lines = long_lines
 
 
 # Every editor gets a session bus of its own, which ends with it; without one, a program may
@@ -153,20 +201,48 @@ SESSION_BUS = ["dbus-run-session", "--"]
 def velmora(program):
     # Qt jumps to a spot on the scrollbar's track with the middle button.
     return Editor("Velmora", SESSION_BUS + [program], "^Velmora$", [["alt+d"], ["f"]], [], [["alt+d"], ["u"]],
-                  [["alt+a"], ["e"]], "2")
+                  [["alt+a"], ["e"]], "2", counts_title=r"^Dok\. Daten$")
+
+
+def floor(program):
+    """The floor program of bench/FloorEditor.cpp, its counts window shown from the start."""
+    return Editor("Floor", SESSION_BUS + [program], "^Floor$", [["ctrl+o"]], [], [["ctrl+s"]], [], "2",
+                  counts_title="^Floor counts$", long_lines=False)
+
+
+GLIB_SETTINGS = "glib-2.0/settings/keyfile"
 
 
 def peers():
     # GTK's file chooser takes a typed path after Ctrl+L; GTK jumps to a spot on the scrollbar's
-    # track with the left button.
-    # Both are told that a file which is not UTF-8 is Windows-1252, as the test texts are; without
-    # that, one guesses another Latin encoding and the other asks in a dialog.
+    # track with the left button, Qt with the middle one.
+    # gedit and Mousepad are told that a file which is not UTF-8 is Windows-1252, as the test texts
+    # are; without that, one guesses another Latin encoding and the other asks in a dialog. The
+    # others fall back to a Latin encoding on their own, which opens the texts byte for byte (some
+    # save them as UTF-8, see the bytes a save added). KWrite and FeatherPad wrap long lines
+    # unless told not to, as every other editor here does not.
+    # GTK 4 is told to show real scrollbars, as GTK 3 is by the environment, and to draw with cairo
+    # as GTK 3 does: on a display without a graphics processor its GL renderer runs in software,
+    # and every blink of the caret then costs more than a key in the other editors.
     return [Editor("gedit", SESSION_BUS + ["gedit", "--standalone"], " - gedit$", [["ctrl+o"]], ["ctrl+l"],
                    [["ctrl+s"]], [], "1",
-                   "[org/gnome/gedit/preferences/encodings]\ncandidate-encodings=['UTF-8', 'WINDOWS-1252']\n"),
+                   {GLIB_SETTINGS: "[org/gnome/gedit/preferences/encodings]\n"
+                                   "candidate-encodings=['UTF-8', 'WINDOWS-1252']\n"}),
             Editor("Mousepad", SESSION_BUS + ["mousepad", "--disable-server"], " - Mousepad$", [["ctrl+o"]],
                    ["ctrl+l"], [["ctrl+s"]], [], "1",
-                   "[org/xfce/mousepad/preferences/file]\ndefault-encoding='WINDOWS-1252'\n")]
+                   {GLIB_SETTINGS: "[org/xfce/mousepad/preferences/file]\ndefault-encoding='WINDOWS-1252'\n"}),
+            # Its main window's title is only in _NET_WM_NAME, which xdotool's title search skips.
+            Editor("KWrite", SESSION_BUS + ["kwrite"], "^kwrite$", [["ctrl+o"]], [], [["ctrl+s"]], [], "2",
+                   {"kwriterc": "[KTextEditor View]\nDynamic Word Wrap=false\n"}, search="--classname"),
+            Editor("Geany", SESSION_BUS + ["geany", "--new-instance"], " - Geany", [["ctrl+o"]], ["ctrl+l"],
+                   [["ctrl+s"]], [], "1"),
+            Editor("FeatherPad", SESSION_BUS + ["featherpad"], "^Untitled$", [["ctrl+o"]], [], [["ctrl+s"]], [],
+                   "2", {"featherpad/fp.conf": "[text]\nwrapByDefault=false\n"}),
+            Editor("GNOME Text Editor", SESSION_BUS + ["gnome-text-editor", "--standalone"], " - Text Editor$",
+                   [["ctrl+o"]], ["ctrl+l"], [["ctrl+s"]], [], "1",
+                   {"gtk-4.0/settings.ini": "[Settings]\ngtk-overlay-scrolling=false\n"},
+                   environment={"GSK_RENDERER": "cairo"}),
+            Editor("JuffEd", SESSION_BUS + ["juffed"], "JuffEd$", [["ctrl+o"]], [], [["ctrl+s"]], [], "2")]
 
 
 class Session:
@@ -175,11 +251,11 @@ class Session:
     def __init__(self, server, editor):
         self.server = server
         self.editor = editor
-        self.env = server.env(editor.settings)
+        self.env = dict(server.env(editor.settings), **editor.environment)
         self.process = subprocess.Popen(editor.command, env=self.env, cwd=server.work,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            self.window = wait_window(self.env, editor.title)
+            self.window = wait_window(self.env, editor.title, search=editor.search)
             self.pid = window_pid(self.env, self.window)
         except RuntimeError:
             self.process.kill()
@@ -193,30 +269,34 @@ class Session:
         for keys in editor.statistics_keys:
             xdotool(self.env, "key", *keys)
             time.sleep(0.3)
-        if editor.statistics_keys:
+        if editor.counts_title:
             # Out of the way of the text, the scrollbar and the dialogs.
-            statistics_window = wait_window(self.env, r"^Dok\. Daten$")
-            xdotool(self.env, "windowmove", statistics_window, str(WINDOW[0] + 20), "0")
+            counts_window = wait_window(self.env, editor.counts_title)
+            xdotool(self.env, "windowmove", counts_window, str(WINDOW[0] + 20), "0")
         self.watch = Watch(server, self.pid, [geometry(self.env, self.window)])
         self.allowance = self.watch.settle()
 
     def close(self):
-        # The editor first: a session bus started for it ends with it.
-        try:
-            os.kill(self.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        # The editor first: a session bus started for it ends with it. An editor may take the
+        # request to end as a close and ask whether to save what was typed; then it is killed.
+        for request in (signal.SIGTERM, signal.SIGKILL):
+            try:
+                os.kill(self.pid, request)
+            except ProcessLookupError:
+                pass
+            try:
+                self.process.wait(timeout=10)
+                return
+            except subprocess.TimeoutExpired:
+                pass
+        self.process.kill()
+        self.process.wait()
 
     def focus(self):
         xdotool(self.env, "windowfocus", "--sync", self.window)
 
-    def wait_idle(self):
-        return self.watch.wait_idle(self.allowance)
+    def wait_idle(self, timeout=STEP_TIMEOUT):
+        return self.watch.wait_idle(self.allowance, timeout)
 
     def choose_file(self, menu_keys, path):
         """Opens a file dialog and enters path; returns the time at which Return was sent, once the
@@ -239,23 +319,38 @@ class Session:
         xdotool(self.env, "windowmove", dialog, str(WINDOW[0] + 200), "0")
         time.sleep(0.3)
         Watch(self.server, self.pid, self.watch.areas + [geometry(self.env, dialog)]).settle()
+        self.known_windows = visible_windows(self.env)
         return self.server.key("Return")
 
-    def open(self, path):
+    def question(self):
+        """Raises if a window has appeared since the file dialog was answered: an editor that asks
+        before it opens a file (a large one, say) is not measured further."""
+        # The main window counts as known even when a toolkit names it only once a file is open.
+        asked = visible_windows(self.env) - self.known_windows - {self.window}
+        if asked:
+            title = xdotool(self.env, "getwindowname", asked.pop())
+            raise RuntimeError(f"asks in a window of its own: {title}")
+
+    def open(self, path, timeout=STEP_TIMEOUT):
         """Seconds from Return in the open dialog to the text shown and to idle."""
         band = text_band(geometry(self.env, self.window))
         before = self.server.pixels(band)
         pressed = self.choose_file(self.editor.open_keys, path)
         shown = None
-        deadline = pressed + STEP_TIMEOUT
+        deadline = pressed + timeout
+        look = pressed + QUESTION_EVERY
         while shown is None and time.perf_counter() < deadline:
             if changed_cells(before, self.server.pixels(band)) >= SHOWN_CELLS:
                 shown = time.perf_counter()
+            elif time.perf_counter() >= look:
+                self.question()
+                look += QUESTION_EVERY
             else:
                 time.sleep(SAMPLE)
         if shown is None:
             raise RuntimeError("the text was not shown")
-        idle = self.wait_idle()
+        idle = self.wait_idle(max(1.0, deadline - time.perf_counter()))
+        self.question()
         return shown - pressed, max(idle, shown) - pressed
 
     def go_to_middle(self):
@@ -292,6 +387,20 @@ class Session:
         used -= idle_rate * (time.perf_counter() - start_time)
         return max(0.0, used) / KEYS, max(0.0, idle_at - last)
 
+    def keys_until_settled(self, keys, pause=SETTLE_PAUSE, timeout=STEP_TIMEOUT):
+        """CPU seconds per key, all of it, from the first of the keys sent pause apart until the
+        process has settled after the last, and the seconds from the last key to settled."""
+        self.focus()
+        settle_after(self.pid, time.perf_counter(), timeout)
+        start_time = time.perf_counter()
+        start_cpu = cpu_seconds(self.pid)
+        for index, key in enumerate(keys):
+            if index:
+                time.sleep(max(0.0, start_time + index * pause - time.perf_counter()))
+            last = self.server.key(key)
+        settled, cpu = settle_after(self.pid, last + pause, timeout)
+        return (cpu - start_cpu) / len(keys), settled - last
+
     def save(self, path):
         """Seconds from the save command to the file rewritten and the process idle."""
         before = os.stat(path).st_mtime_ns if os.path.exists(path) else None
@@ -324,7 +433,12 @@ def text_band(window):
     return x, y + HEADER, width - 20, height - HEADER - FOOTER
 
 
-FIGURES = ["cpu_per_key", "lag", "open_shown", "open_idle", "save", "peak"]
+FIGURES = ["cpu_per_key", "lag", "cpu_per_key_settled", "settled", "open_shown", "open_idle", "save", "peak",
+           "bytes_added"]
+
+
+def letters(count):
+    return [LETTERS[index % len(LETTERS)] for index in range(count)]
 
 
 def measure(server, editor, path, repetitions):
@@ -346,20 +460,30 @@ def measure(server, editor, path, repetitions):
         try:
             shown, idle = session.open(copy)
             session.go_to_middle()
+            # The letters until settled come first, so that they pay for the first key after the
+            # jump as a user does.
+            cpu_per_key_settled, settled = session.keys_until_settled(letters(SETTLE_KEYS))
             cpu_per_key, lag = session.type_keys()
             save = session.save(saved)
             peak = peak_memory(session.pid)
         finally:
             session.close()
-        for figure, value in zip(FIGURES, (cpu_per_key, lag, shown, idle, save, peak)):
+        # The keys typed, one byte each, if the editor kept the text's encoding and line ends.
+        bytes_added = os.path.getsize(saved) - os.path.getsize(path)
+        for figure, value in zip(FIGURES, (cpu_per_key, lag, cpu_per_key_settled, settled, shown, idle, save, peak,
+                                           bytes_added)):
             runs[figure].append(value)
     return runs
 
 
-def measure_all(program, texts, with_peers, repetitions):
-    """{editor name: {text size: runs or the error that stopped them}} for Velmora and, when asked,
-    its peers."""
-    editors = [velmora(program)] + (peers() if with_peers else [])
+def editors(program, floor_program, peer_names):
+    """Velmora, the floor program and the peers named (all of them for None)."""
+    return [velmora(program), floor(floor_program)] + [
+        peer for peer in peers() if peer_names is None or peer.name in peer_names]
+
+
+def measure_all(editors, texts, repetitions):
+    """{editor name: {text size: runs or the error that stopped them}} for each editor."""
     results = {}
     server = XServer()
     try:

@@ -63,15 +63,19 @@ class XServer:
         shutil.rmtree(self.work, ignore_errors=True)
 
     def env(self, settings):
+        """The environment of one editor's run; settings maps files under its configuration folder
+        to their text."""
         home = os.path.join(self.work, "home")
         shutil.rmtree(home, ignore_errors=True)
         folders = {name: os.path.join(home, name) for name in ("config", "data", "cache", "runtime")}
         for folder in folders.values():
-            os.makedirs(folder, mode=0o700)
-        keyfile = os.path.join(folders["config"], "glib-2.0", "settings", "keyfile")
-        os.makedirs(os.path.dirname(keyfile))
-        with open(keyfile, "w") as file:
-            file.write(settings)
+            # exist_ok: a helper the last editor started may still be writing its cache.
+            os.makedirs(folder, mode=0o700, exist_ok=True)
+        for name, text in settings.items():
+            path = os.path.join(folders["config"], name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as file:
+                file.write(text)
         # A fresh home for every editor, so none restores a session or recent files of a former run;
         # settings of its own; real scrollbars instead of overlay indicators.
         return dict(os.environ, DISPLAY=self.display, HOME=home, XDG_CONFIG_HOME=folders["config"],
@@ -129,15 +133,23 @@ def xdotool(env, *arguments):
                           text=True).stdout.strip()
 
 
-def wait_window(env, pattern, timeout=STEP_TIMEOUT):
+def wait_window(env, pattern, timeout=STEP_TIMEOUT, search="--name"):
+    """The newest visible window whose title (or, with search="--classname", whose class name)
+    matches the pattern."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern], env=env,
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", search, pattern], env=env,
                                capture_output=True, text=True).stdout.split()
         if found:
             return found[-1]
         time.sleep(0.05)
     raise RuntimeError(f"no window {pattern!r} appeared")
+
+
+def visible_windows(env):
+    """The ids of the visible windows that have a title."""
+    return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], env=env, capture_output=True,
+                              text=True).stdout.split())
 
 
 def window_pid(env, window):
