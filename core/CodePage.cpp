@@ -281,17 +281,3 @@ AnsiString Utf8ToAnsi(const char* First, size_t FirstLength, const char* Second,
     Out.resize(Written);
     return AnsiString(std::move(Out));
 }
-
-size_t Utf8CharacterCount(const char* Bytes, size_t Length)
-{
-    // Every character has one byte that is no continuation byte, 10xxxxxx.
-    const __m128i TopTwoBits = _mm_set1_epi8(static_cast<char>(0xC0));
-    const __m128i Continuation = _mm_set1_epi8(static_cast<char>(0x80));
-    size_t Index;
-    size_t Continuations = CountMarkedBytes(Bytes, Length, Index, [&](__m128i Chunk, size_t) {
-        return _mm_cmpeq_epi8(_mm_and_si128(Chunk, TopTwoBits), Continuation);
-    });
-    for (; Index < Length; ++Index)
-        Continuations += IsContinuation(static_cast<unsigned char>(Bytes[Index]));
-    return Length - Continuations;
-}

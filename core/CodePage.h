@@ -32,6 +32,3 @@ AnsiString Utf8ToAnsi(const char* Bytes, size_t Length);
 // whether the UTF-8 was free of malformed parts.
 AnsiString Utf8ToAnsi(const char* First, size_t FirstLength, const char* Second, size_t SecondLength,
                       bool& WellFormed);
-
-// The number of characters in well-formed UTF-8: the bytes that do not continue a character.
-size_t Utf8CharacterCount(const char* Bytes, size_t Length);

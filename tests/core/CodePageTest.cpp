@@ -127,19 +127,6 @@ TEST(CodePage, CharactersOutsideTheCodePageAreWellFormed)
     EXPECT_TRUE(WellFormed);
 }
 
-// Every byte of the code page is one character in UTF-8, in texts long enough for every way the
-// count goes through them.
-TEST(CodePage, CountsTheCharactersOfWellFormedUtf8)
-{
-    std::mt19937 Random(1252);
-    for (const size_t Length : {0, 1, 15, 16, 17, 100, 4079, 4080, 4081, 10000}) {
-        std::string Ansi;
-        for (size_t I = 0; I < Length; ++I)
-            Ansi += static_cast<char>(1 + Random() % 255);
-        EXPECT_EQ(Utf8CharacterCount(ToUtf8(Ansi).data(), ToUtf8(Ansi).size()), Length) << Length << " bytes";
-    }
-}
-
 // Long texts of ASCII runs of every length and alignment, broken by other characters, against a
 // conversion one character at a time.
 TEST(CodePage, LongMixedTextsMatchACharacterByCharacterConversion)
