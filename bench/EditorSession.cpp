@@ -4,12 +4,11 @@
 
 #include "EditorSession.h"
 
+#include "EditControl.h"
 #include "Main_U.h"
 #include "Mydocument.h"
 #include "Toolkit.h"
 #include "doc_data_U.h"
-
-#include <Qsci/qsciscintilla.h>
 
 #include <QCoreApplication>
 #include <QTest>
@@ -40,18 +39,17 @@ TEditorSession::~TEditorSession()
     Main_TFp = nullptr;
 }
 
-QsciScintilla* TEditorSession::Editor() const
+TEditControl* TEditorSession::Editor() const
 {
-    return static_cast<QsciScintilla*>(WidgetOf(Main_TFp->Content_TMp));
+    return static_cast<TEditControl*>(WidgetOf(Main_TFp->Content_TMp));
 }
 
 void TEditorSession::Open(const std::string& FileName)
 {
     Document_TMDp->LoadFromFile(AnsiString(FileName.c_str()));
-    // A large text goes into the edit control behind its first lines, and is in once the control
-    // holds as many bytes as the file (in UTF-8 a character takes one byte or more).
-    const auto Size = static_cast<long>(std::filesystem::file_size(FileName));
-    while (Editor()->SendScintilla(QsciScintilla::SCI_GETLENGTH) < Size)
+    // The edit control takes the text the document read, all of it at once.
+    const auto Size = static_cast<int>(std::filesystem::file_size(FileName));
+    while (Editor()->Text().Length() < Size)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
@@ -62,9 +60,9 @@ void TEditorSession::Type(char Letter)
 
 void TEditorSession::PutCaretAtMiddleLine()
 {
-    const long Lines = Editor()->SendScintilla(QsciScintilla::SCI_GETLINECOUNT);
-    const long Position = Editor()->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, Lines / 2);
-    Editor()->SendScintilla(QsciScintilla::SCI_GOTOPOS, Position);
+    const TTextLines& Lines = Editor()->Lines();
+    const int Position = Lines.LineStart(Lines.LineCount() / 2);
+    Editor()->Select(Position, Position);
 }
 
 bool TEditorSession::AllHold(int Length) const

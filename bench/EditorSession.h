@@ -8,7 +8,7 @@
 
 #include <string>
 
-class QsciScintilla;
+class TEditControl;
 
 // The editor as start-up leaves it: the document and the windows, the main window shown and
 // attached, and the statistics window shown through its menu item when asked for. Tear-down
@@ -20,7 +20,7 @@ public:
     TEditorSession(const TEditorSession&) = delete;
     TEditorSession& operator=(const TEditorSession&) = delete;
 
-    QsciScintilla* Editor() const;
+    TEditControl* Editor() const;
     // Opens the file as the open command does once its dialog has been answered, and waits until
     // the edit control holds all of it.
     void Open(const std::string& FileName);

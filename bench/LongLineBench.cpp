@@ -3,11 +3,10 @@
 // Measures a text of one long line in the shown editor: opening, moving and idle time.
 
 #include "BenchTexts.h"
+#include "EditControl.h"
 #include "EditorSession.h"
 #include "Main_U.h"
 #include "Mydocument.h"
-
-#include <Qsci/qsciscintilla.h>
 
 #include <QTest>
 #include <QWidget>
@@ -54,7 +53,7 @@ double ProcessorSeconds()
 
 bool HoldsWholeText(TEditorSession& Session, std::int64_t Size)
 {
-    return Session.Editor()->SendScintilla(QsciScintilla::SCI_GETLENGTH) >= Size &&
+    return Session.Editor()->Text().Length() >= Size &&
            Document_TMDp->GetText().Length() == Size;
 }
 

@@ -94,8 +94,8 @@ size_t DecodeUtf8(const unsigned char* Bytes, size_t Length, char32_t& Character
 }
 
 // Converts the UTF-8 bytes into ANSI bytes at Out, which has room for Length bytes, and returns
-// how many it wrote. WellFormed turns false at a malformed part.
-size_t ConvertUtf8ToAnsi(const char* Bytes, size_t Length, char* Out, bool& WellFormed)
+// how many it wrote.
+size_t ConvertUtf8ToAnsi(const char* Bytes, size_t Length, char* Out)
 {
     const auto* In = reinterpret_cast<const unsigned char*>(Bytes);
     size_t Index = 0;
@@ -114,7 +114,6 @@ size_t ConvertUtf8ToAnsi(const char* Bytes, size_t Length, char* Out, bool& Well
         }
         char32_t Character;
         Index += DecodeUtf8(In + Index, Length - Index, Character);
-        WellFormed = WellFormed && Character != Malformed;
         const int Byte = UnicodeToAnsiChar(Character);
         Out[Written++] = Byte < 0 ? Unmappable : static_cast<char>(Byte);
     }
@@ -267,31 +266,7 @@ std::string AnsiToUtf8(const char* Bytes, size_t Length)
 
 AnsiString Utf8ToAnsi(const char* Bytes, size_t Length)
 {
-    bool WellFormed;
-    return Utf8ToAnsi(Bytes, Length, nullptr, 0, WellFormed);
-}
-
-AnsiString Utf8ToAnsi(const char* First, size_t FirstLength, const char* Second, size_t SecondLength,
-                      bool& WellFormed)
-{
-    std::string Out(FirstLength + SecondLength, '\0');  // never longer than the input
-    WellFormed = true;
-    size_t Written = ConvertUtf8ToAnsi(First, FirstLength, &Out[0], WellFormed);
-    Written += ConvertUtf8ToAnsi(Second, SecondLength, &Out[Written], WellFormed);
-    Out.resize(Written);
+    std::string Out(Length, '\0');  // never longer than the input
+    Out.resize(ConvertUtf8ToAnsi(Bytes, Length, &Out[0]));
     return AnsiString(std::move(Out));
-}
-
-size_t Utf8CharacterCount(const char* Bytes, size_t Length)
-{
-    // Every character has one byte that is no continuation byte, 10xxxxxx.
-    const __m128i TopTwoBits = _mm_set1_epi8(static_cast<char>(0xC0));
-    const __m128i Continuation = _mm_set1_epi8(static_cast<char>(0x80));
-    size_t Index;
-    size_t Continuations = CountMarkedBytes(Bytes, Length, Index, [&](__m128i Chunk, size_t) {
-        return _mm_cmpeq_epi8(_mm_and_si128(Chunk, TopTwoBits), Continuation);
-    });
-    for (; Index < Length; ++Index)
-        Continuations += IsContinuation(static_cast<unsigned char>(Bytes[Index]));
-    return Length - Continuations;
 }

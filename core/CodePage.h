@@ -27,11 +27,3 @@ size_t AnsiToUtf8Length(const char* Bytes, size_t Length);
 // UTF-8 to ANSI bytes. A character the code page can't hold, and each malformed part of the
 // input, becomes '?'.
 AnsiString Utf8ToAnsi(const char* Bytes, size_t Length);
-// The same for a text held in two pieces, the second following the first, as an edit control
-// holds it on both sides of its gap; no character may be split between them. WellFormed tells
-// whether the UTF-8 was free of malformed parts.
-AnsiString Utf8ToAnsi(const char* First, size_t FirstLength, const char* Second, size_t SecondLength,
-                      bool& WellFormed);
-
-// The number of characters in well-formed UTF-8: the bytes that do not continue a character.
-size_t Utf8CharacterCount(const char* Bytes, size_t Length);

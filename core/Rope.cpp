@@ -34,7 +34,7 @@ TRope Build(const std::shared_ptr<const std::string>& Buffer, int Offset, int Le
     const int ChunkSize = CurrentSizes.Chunk;
     if (Length <= ChunkSize)
         return Leaf(Buffer, Offset, Length);
-    const int Chunks = (Length + ChunkSize - 1) / ChunkSize;
+    const int Chunks = (Length - 1) / ChunkSize + 1;  // no sum that passes INT_MAX near 2 GiB
     const int LeftLength = Chunks / 2 * ChunkSize;
     return std::make_shared<const TRopeNode>(Build(Buffer, Offset, LeftLength),
                                              Build(Buffer, Offset + LeftLength, Length - LeftLength));

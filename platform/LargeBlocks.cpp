@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Large blocks of memory (a text and the edit control's copy of it) prepared on another processor
-// while they are filled.
+// Large blocks of memory (a text read from its file) prepared on another processor while they are
+// filled.
 
 #include "BlockPreparer.h"
 
@@ -13,7 +13,7 @@
 
 // Every page of fresh memory costs the kernel a fault and a clearing, and on a virtual machine the
 // host may have to back it as well. The program's own allocation hands every large block, those of
-// the edit control and the libraries included, to a thread that makes its pages present while the
+// the libraries included, to a thread that makes its pages present while the
 // program fills it; freeing is the standard one, once the block is no longer prepared.
 //
 // The pages stay the kernel's normal ones. Huge pages were tried: where the host takes back the

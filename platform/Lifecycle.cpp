@@ -17,19 +17,17 @@ namespace {
 
 QApplication* Toolkit = nullptr;
 
-// The texts of the libraries in the user's language, as the system's other programs show them:
-// the toolkit's own (the file dialogs' buttons and labels) and the edit control's (its context
-// menu), wherever the library has a translation for the locale. The program's own texts are not
-// translated.
-void LoadLibraryTranslations()
+// The toolkit's texts in the user's language, as the system's other programs show them: the file
+// dialogs' buttons and labels and the edit control's context menu, wherever the toolkit has a
+// translation for the locale. The program's own texts are not translated.
+void LoadToolkitTranslations()
 {
-    for (const QString& Library : {QStringLiteral("qtbase"), QStringLiteral("qscintilla")}) {
-        auto* Translation = new QTranslator(Toolkit);
-        if (Translation->load(QLocale(), Library, QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QApplication::installTranslator(Translation);
-        else
-            delete Translation;
-    }
+    auto* Translation = new QTranslator(Toolkit);
+    const QString Folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (Translation->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), Folder))
+        QApplication::installTranslator(Translation);
+    else
+        delete Translation;
 }
 
 }
@@ -37,7 +35,7 @@ void LoadLibraryTranslations()
 void InitializePlatform(int& argc, char** argv)
 {
     Toolkit = new QApplication(argc, argv);
-    LoadLibraryTranslations();
+    LoadToolkitTranslations();
     InstallAccessibility();
     Application = new TApplication;
     WatchSessionEnd();

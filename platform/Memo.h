@@ -14,9 +14,9 @@ class TMemoEditor;
 // A multi-line edit control. Its text is ANSI bytes, kept exactly as given: line ends of every
 // kind, tabs and control characters stay as they are, and Enter inserts CR LF. A character typed
 // or pasted that the code page can't hold becomes '?', and a 0 byte never enters the control.
-// The control holds its text as UTF-8, where a byte from 0x80 up takes two or three bytes, and
-// counts positions in 32 bits: a text or an edit that would need more than its capacity is
-// refused with a message, and the text stays as it was.
+// Its capacity is counted in bytes of UTF-8, where a byte from 0x80 up takes two or three, and
+// positions in 32 bits: a text or an edit that would need more than its capacity is refused with
+// a message, and the text stays as it was.
 class TMemo : public TControl {
 public:
     // The capacity in bytes of UTF-8. A line one byte longer than the text must still be countable.

@@ -110,34 +110,8 @@ TEST(CodePage, EachMalformedPartBecomesOneQuestionMark)
         {"\xFF" "b", "?b"},                     // never a UTF-8 byte
         {"\xC3\xA4\xC3", "\xE4?"},              // a good character, then a cut one
     };
-    for (const auto& [Utf8, Ansi] : Cases) {
+    for (const auto& [Utf8, Ansi] : Cases)
         EXPECT_EQ(ToAnsi(Utf8), AnsiOf(Ansi)) << testing::PrintToString(Utf8);
-        bool WellFormed = true;
-        Utf8ToAnsi(Utf8.data(), Utf8.size(), nullptr, 0, WellFormed);
-        EXPECT_FALSE(WellFormed) << testing::PrintToString(Utf8);
-    }
-}
-
-TEST(CodePage, CharactersOutsideTheCodePageAreWellFormed)
-{
-    const std::string Utf8 = "a\xE4\xB8\xAD\xF0\x9F\x98\x80\xE2\x82\xAC\xC3\xA4";
-    bool WellFormed = false;
-    const AnsiString Ansi = Utf8ToAnsi(Utf8.data(), 4, Utf8.data() + 4, Utf8.size() - 4, WellFormed);
-    EXPECT_EQ(Ansi, AnsiString("a??\x80\xE4"));
-    EXPECT_TRUE(WellFormed);
-}
-
-// Every byte of the code page is one character in UTF-8, in texts long enough for every way the
-// count goes through them.
-TEST(CodePage, CountsTheCharactersOfWellFormedUtf8)
-{
-    std::mt19937 Random(1252);
-    for (const size_t Length : {0, 1, 15, 16, 17, 100, 4079, 4080, 4081, 10000}) {
-        std::string Ansi;
-        for (size_t I = 0; I < Length; ++I)
-            Ansi += static_cast<char>(1 + Random() % 255);
-        EXPECT_EQ(Utf8CharacterCount(ToUtf8(Ansi).data(), ToUtf8(Ansi).size()), Length) << Length << " bytes";
-    }
 }
 
 // Long texts of ASCII runs of every length and alignment, broken by other characters, against a
@@ -194,18 +168,3 @@ TEST(CodePage, ConvertsIntoABufferOfExactlyItsSize)
     }
 }
 
-// An edit control hands its text over in two pieces, split anywhere but inside a character; the
-// pieces convert as the whole text does, malformed parts included.
-TEST(CodePage, TextInTwoPiecesConvertsAsItDoesWhole)
-{
-    const std::string Utf8 = "Gr\xC3\xBC\xC3\x9F" "e, \xE2\x82\xAC 5 \xC3" "x " + std::string(20, 'a') +
-                             "\xE4\xB8\xAD\xF0\x9F\x98\x80\x80" "Ende";
-    const AnsiString Whole = ToAnsi(Utf8);
-    for (size_t Split = 0; Split <= Utf8.size(); ++Split) {
-        if (Split < Utf8.size() && (static_cast<unsigned char>(Utf8[Split]) & 0xC0) == 0x80)
-            continue;
-        bool WellFormed;
-        const AnsiString Ansi = Utf8ToAnsi(Utf8.data(), Split, Utf8.data() + Split, Utf8.size() - Split, WellFormed);
-        EXPECT_EQ(Ansi, Whole) << "split at " << Split;
-    }
-}

@@ -686,7 +686,7 @@ TEST_F(MemoTest, MovesScrollsAndEditsOnAVeryLongLine)
     EXPECT_EQ(BytesOf(Memo->Text), LongLine + "!\r\nkurz");
 }
 
-// The capacity itself, with texts of about 2 GiB: needs some 7 GiB of memory and half a minute,
+// The capacity itself, with texts of about 2 GiB: needs some 3 GiB of memory and five seconds,
 // so it runs only when asked for (--gtest_also_run_disabled_tests).
 TEST_F(MemoTest, DISABLED_WorksUpToItsFullCapacityAndRefusesBeyond)
 {

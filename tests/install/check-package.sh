@@ -27,7 +27,7 @@ grep '^[EW]: ' "$work/lintian"
 fields=$(dpkg-deb -f "$deb")
 check "the package installs as velmora $version for amd64" \
   test "$(dpkg-deb -f "$deb" Package Version Architecture | tr '\n' ' ')" = "Package: velmora Version: $version Architecture: amd64 "
-for library in libqt6widgets6 libqscintilla2-qt6-15 libjpeg62-turbo libstdc++6; do
+for library in libqt6widgets6 libjpeg62-turbo libstdc++6; do
   check "the package depends on $library" grep -q "^Depends:.* $library " <<<"$fields"
 done
 check "the description is in English" grep -q "^Description: small text editor" <<<"$fields"
