@@ -24,6 +24,7 @@ TTextLines::TTextLines(const AnsiString& Text, std::shared_ptr<const TLineWidths
 void TTextLines::Edit(const AnsiString& Text, int, int, int)
 {
     FText = Text;
+    FKnown = {};
 }
 
 int TTextLines::LineCount() const
@@ -31,29 +32,40 @@ int TTextLines::LineCount() const
     return FText.Summarize(LineFacts()).Lines();
 }
 
-int TTextLines::LineStart(int Line) const
+const TTextLines::TKnownLine& TTextLines::Known(int Line) const
 {
-    return ::LineStart(FText, Line);
-}
-
-int TTextLines::LineEnd(int Line) const
-{
-    if (Line + 1 >= LineCount())
-        return FText.Length();
-    int End = LineStart(Line + 1) - 1;
-    if (End > LineStart(Line) && FText.Byte(End) == '\n' && FText.Byte(End - 1) == '\r')
-        --End;
-    return End;
-}
-
-int TTextLines::NextLineStart(int Line) const
-{
-    return Line + 1 < LineCount() ? LineStart(Line + 1) : FText.Length();
+    Line = std::clamp(Line, 0, LineCount() - 1);
+    for (const TKnownLine& Known : FKnown)
+        if (Known.Line == Line)
+            return Known;
+    // Lines are drawn one after the other: the line before ends where this one starts.
+    int Start = -1;
+    for (const TKnownLine& Known : FKnown)
+        if (Known.Line >= 0 && Known.Line + 1 == Line)
+            Start = Known.Next;
+    TKnownLine& Found = FKnown[FKnownNext];
+    FKnownNext = (FKnownNext + 1) % FKnown.size();
+    Found.Line = Line;
+    Found.Start = Start >= 0 ? Start : ::LineStart(FText, Line);
+    Found.IsLast = Line == LineCount() - 1;
+    Found.Next = Found.IsLast ? FText.Length() : ::LineStart(FText, Line + 1);
+    Found.End = Found.Next;
+    if (!Found.IsLast) {
+        --Found.End;
+        if (Found.End > Found.Start && FText.Byte(Found.End) == '\n' && FText.Byte(Found.End - 1) == '\r')
+            --Found.End;
+    }
+    return Found;
 }
 
 int TTextLines::LineOf(int Offset) const
 {
-    return ::LineOf(FText, Offset);
+    for (const TKnownLine& Known : FKnown)
+        if (Known.Line >= 0 && Offset >= Known.Start && (Offset < Known.Next || Known.IsLast))
+            return Known.Line;
+    const int Line = ::LineOf(FText, Offset);
+    Known(Line);
+    return Line;
 }
 
 int64_t TTextLines::XOfOffset(int Line, int Offset) const

@@ -7,6 +7,8 @@
 #include "AnsiString.h"
 #include "LineWidths.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -18,10 +20,10 @@ inline bool IsLineEndByte(unsigned char Byte)
 
 // The lines of one text and where their characters are drawn. Positions are byte offsets; x is
 // counted in whole pixels from the start of the line, in 64 bits, so a line of any length is
-// measured exactly. Nothing is kept here but the text and the font's widths: each question is
-// answered from the line facts and line widths kept with the text's chunks, in one descent
-// through the text and a read of a chunk at most, so its cost grows neither with the text nor
-// with the line.
+// measured exactly. No line is stored here: each question is answered from the line facts and
+// line widths kept with the text's chunks, in one descent through the text and a read of a chunk
+// at most, so its cost grows neither with the text nor with the line. The two lines asked about
+// last are remembered until the next edit, as a key asks about the caret's line many times.
 class TTextLines {
 public:
     TTextLines();
@@ -39,11 +41,11 @@ public:
     const std::shared_ptr<const TLineWidthsSummary>& Widths() const { return FWidths; }
 
     int LineCount() const;
-    int LineStart(int Line) const;
+    int LineStart(int Line) const { return Known(Line).Start; }
     // The end of the line's characters, before its line end.
-    int LineEnd(int Line) const;
+    int LineEnd(int Line) const { return Known(Line).End; }
     // The offset just after the line end, the next line's start (or the text's end).
-    int NextLineStart(int Line) const;
+    int NextLineStart(int Line) const { return Known(Line).Next; }
     int LineOf(int Offset) const;
     int64_t LongestWidth() const { return FWidths->Longest(FText); }
     int64_t LineWidth(int Line) const { return FWidths->XInLine(FText, LineStart(Line), LineEnd(Line)); }
@@ -56,8 +58,20 @@ public:
     int FirstOffsetReaching(int Line, int64_t X, int64_t& StartX) const;
 
 private:
+    struct TKnownLine {
+        int Line = -1;
+        int Start = 0;
+        int End = 0;
+        int Next = 0;
+        bool IsLast = false;
+    };
+    // The places of the line, or of the nearest line where there is no such line.
+    const TKnownLine& Known(int Line) const;
+
     AnsiString FText;
     std::shared_ptr<const TLineWidthsSummary> FWidths;
+    mutable std::array<TKnownLine, 2> FKnown;
+    mutable std::size_t FKnownNext = 0;  // the one found next replaces this one
 };
 
 // Calls Visit(bytes, length) for each piece of the bytes From to To in order; no copy of them.
