@@ -6,7 +6,9 @@
 
 #include "ByteTexts.h"
 #include "ChunkedText.h"
+#include "PlainLines.h"
 #include "SizesSet.h"
+#include "SummaryLaws.h"
 
 #include <gtest/gtest.h>
 
@@ -38,28 +40,6 @@ void PrintTo(const TLineWidths& Widths, std::ostream* Out)
 
 namespace {
 
-struct TPlainLine {
-    int Start;
-    int End;  // before the line end
-};
-
-// The lines of the bytes, found byte by byte: CR LF, CR and LF each end one.
-std::vector<TPlainLine> PlainLines(const std::string& Bytes)
-{
-    std::vector<TPlainLine> Lines;
-    int Start = 0;
-    for (int Index = 0; Index < static_cast<int>(Bytes.size()); ++Index) {
-        if (Bytes[Index] != '\r' && Bytes[Index] != '\n')
-            continue;
-        Lines.push_back({Start, Index});
-        if (Bytes[Index] == '\r' && Index + 1 < static_cast<int>(Bytes.size()) && Bytes[Index + 1] == '\n')
-            ++Index;
-        Start = Index + 1;
-    }
-    Lines.push_back({Start, static_cast<int>(Bytes.size())});
-    return Lines;
-}
-
 // The x of each offset of the line, its end included, walked from the line's start.
 std::vector<std::int64_t> PlainXs(const std::string& Bytes, const TPlainLine& Line, const TAdvances& Advances)
 {
@@ -84,23 +64,7 @@ std::int64_t PlainLongest(const std::string& Bytes, const TAdvances& Advances)
 // Bytes rich in TABs, line ends of every kind and pairs of them, and bytes of no width.
 std::string RandomText(std::mt19937& Engine, int Length)
 {
-    static const char Alphabet[] = {'\r', '\n', '\t', '\t', 'a', 'b', 'W', ' ', '\0'};
-    std::uniform_int_distribution<int> Pick(0, sizeof Alphabet - 1);
-    std::string Bytes;
-    for (int Index = 0; Index < Length; ++Index)
-        Bytes += Alphabet[Pick(Engine)];
-    return Bytes;
-}
-
-std::vector<std::string> RandomPieces(std::mt19937& Engine, const std::string& Bytes, int MaxPiece)
-{
-    std::vector<std::string> Pieces;
-    for (std::size_t Start = 0; Start < Bytes.size();) {
-        const std::size_t Length = std::uniform_int_distribution<std::size_t>(1, MaxPiece)(Engine);
-        Pieces.push_back(Bytes.substr(Start, Length));
-        Start += Length;
-    }
-    return Pieces;
+    return RandomBytes(Engine, std::string("\r\n\t\tabW \0", 9), Length);
 }
 
 // Fonts whose tab widths round a tenth of a tab down to nothing, to one pixel and to several.
@@ -145,15 +109,8 @@ TEST(LineWidths, TheJoinOfTwoPiecesIsTheWidthsOfBothAtEverySeam)
         const TLineWidthsSummary Widths(Font);
         for (int Round = 0; Round < 150; ++Round) {
             const std::string Bytes = RandomText(Engine, Round % 30);
-            const TLineWidths Whole = Widths.Of(Bytes.data(), Bytes.size());
             ASSERT_EQ(Widths.Longest(AnsiOf(Bytes)), PlainLongest(Bytes, Font)) << '"' << Bytes << '"';
-            for (std::size_t Seam = 0; Seam <= Bytes.size(); ++Seam) {
-                const TLineWidths Left = Widths.Of(Bytes.data(), Seam);
-                const TLineWidths Right = Widths.Of(Bytes.data() + Seam, Bytes.size() - Seam);
-                ASSERT_EQ(Widths.Join(Left, Right), Whole) << '"' << Bytes << "\" cut at " << Seam;
-            }
-            ASSERT_EQ(Widths.Join(Widths.Empty(), Whole), Whole);
-            ASSERT_EQ(Widths.Join(Whole, Widths.Empty()), Whole);
+            ASSERT_TRUE(JoinsToWholeAtEverySeam(Widths, Bytes, Widths.Of(Bytes.data(), Bytes.size())));
         }
     }
 }
@@ -162,18 +119,8 @@ TEST(LineWidths, JoinIsAssociative)
 {
     std::mt19937 Engine(23);
     for (const TAdvances& Font : Fonts()) {
-        const TLineWidthsSummary Widths(Font);
-        for (int Round = 0; Round < 1000; ++Round) {
-            std::string Parts[3];
-            TLineWidths Values[3];
-            for (int Part = 0; Part < 3; ++Part) {
-                Parts[Part] = RandomText(Engine, std::uniform_int_distribution<int>(0, 6)(Engine));
-                Values[Part] = Widths.Of(Parts[Part].data(), Parts[Part].size());
-            }
-            ASSERT_EQ(Widths.Join(Widths.Join(Values[0], Values[1]), Values[2]),
-                      Widths.Join(Values[0], Widths.Join(Values[1], Values[2])))
-                << '"' << Parts[0] << "\" \"" << Parts[1] << "\" \"" << Parts[2] << '"';
-        }
+        const auto RandomPiece = [&] { return RandomText(Engine, std::uniform_int_distribution<int>(0, 6)(Engine)); };
+        EXPECT_TRUE(JoinIsAssociative(TLineWidthsSummary(Font), 1000, RandomPiece)) << "tabs of " << Font.TabWidth;
     }
 }
 

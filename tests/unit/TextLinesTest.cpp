@@ -3,6 +3,7 @@
 // Proves that the edit control's lines and x positions are found right, also after each edit.
 
 #include "ByteTexts.h"
+#include "PlainLines.h"
 #include "TextLines.h"
 
 #include <gtest/gtest.h>
@@ -192,34 +193,6 @@ TEST(TextLines, AfterManyEditsAreTheLinesOfTheEditedText)
         const int Line = Lines.LineOf(Offset);
         ASSERT_EQ(Lines.XOfOffset(Line, Offset), Fresh.XOfOffset(Line, Offset)) << "edit " << Edit;
     }
-}
-
-}  // namespace
-
-namespace {
-
-struct TPlainLine {
-    int Start;
-    int End;
-    int Next;
-};
-
-// The lines of the bytes, found byte by byte.
-std::vector<TPlainLine> PlainLines(const std::string& Text)
-{
-    std::vector<TPlainLine> Lines;
-    int Start = 0;
-    for (int Index = 0; Index < static_cast<int>(Text.size()); ++Index) {
-        if (Text[Index] != '\r' && Text[Index] != '\n')
-            continue;
-        const int End = Index;
-        if (Text[Index] == '\r' && Index + 1 < static_cast<int>(Text.size()) && Text[Index + 1] == '\n')
-            ++Index;
-        Lines.push_back({Start, End, Index + 1});
-        Start = Index + 1;
-    }
-    Lines.push_back({Start, static_cast<int>(Text.size()), static_cast<int>(Text.size())});
-    return Lines;
 }
 
 }  // namespace
