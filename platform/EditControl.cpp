@@ -282,27 +282,29 @@ void TEditControl::MeasureFont()
     FLineHeight = std::max(1, Metrics.height());
     FAscent = Metrics.ascent();
     FRawFont = QRawFont::fromFont(font());
+    TAdvances Advances;
     for (int Byte = 0; Byte < 256; ++Byte) {
         const auto Character = static_cast<char32_t>(AnsiCharToUnicode(static_cast<unsigned char>(Byte)));
         const QString Shown = QString::fromUcs4(&Character, 1);
         const char* Mnemonic = MnemonicOf(static_cast<unsigned char>(Byte));
         FMnemonics[Byte] = Mnemonic ? QString::fromLatin1(Mnemonic) : QString();
         if (IsLineEndByte(static_cast<unsigned char>(Byte)))
-            FAdvances.Width[Byte] = 0;
+            Advances.Width[Byte] = 0;
         else if (Mnemonic)
-            FAdvances.Width[Byte] = Metrics.horizontalAdvance(FMnemonics[Byte]) + 2 * MnemonicPadding;
+            Advances.Width[Byte] = Metrics.horizontalAdvance(FMnemonics[Byte]) + 2 * MnemonicPadding;
         else
-            FAdvances.Width[Byte] = Metrics.horizontalAdvance(Shown);
+            Advances.Width[Byte] = Metrics.horizontalAdvance(Shown);
         const QList<quint32> Glyphs = FRawFont.glyphIndexesForString(Shown);
         FGlyphs[Byte] = Glyphs.size() == 1 ? Glyphs.front() : 0;
     }
     FCharWidth = std::max(1, Metrics.averageCharWidth());
-    FAdvances.TabWidth = 8 * std::max(1, FAdvances.Width[' ']);
+    Advances.TabWidth = 8 * std::max(1, Advances.Width[' ']);
+    FWidths = std::make_shared<const TLineWidthsSummary>(Advances);
 }
 
 void TEditControl::TextChanged()
 {
-    FLines = TTextLines(FEditing.Text(), FAdvances);
+    FLines = TTextLines(FEditing.Text(), FWidths);
     UpdateScrollBars();
     viewport()->update();
     FSelectionShown = Selection();
@@ -472,6 +474,7 @@ void TEditControl::PaintLine(QPainter& Painter, int Line, int Top) const
     const QColor Base = palette().color(QPalette::Base);
     const QColor Highlight = palette().color(QPalette::Highlight);
     const QColor HighlightedText = palette().color(QPalette::HighlightedText);
+    const TAdvances& Advances = FWidths->Advances();
     const auto ScreenX = [&](int64_t At) { return static_cast<qreal>(At - Left + TextLeft); };
 
     QList<quint32> Glyphs[2];
@@ -494,12 +497,12 @@ void TEditControl::PaintLine(QPainter& Painter, int Line, int Top) const
     ForEachPiece(FLines.Text(), From, End, [&](const char* Bytes, size_t Length) {
         for (size_t Index = 0; Index < Length && !Done; ++Index, ++Offset) {
             const auto Byte = static_cast<unsigned char>(Bytes[Index]);
-            const int64_t Next = Byte == '\t' ? NextTabStop(X, FAdvances.TabWidth) : X + FAdvances.Width[Byte];
+            const int64_t Next = Advances.After(X, Byte);
             const bool InSelection = Offset >= Selected.Start() && Offset < Selected.End();
             if (InSelection)
                 Painter.fillRect(QRectF(ScreenX(X), Top, static_cast<qreal>(Next - X), FLineHeight), Highlight);
             if (!FMnemonics[Byte].isEmpty()) {
-                Boxes.push_back({ScreenX(X), FAdvances.Width[Byte], Byte, InSelection});
+                Boxes.push_back({ScreenX(X), Advances.Width[Byte], Byte, InSelection});
             } else if (Byte != '\t' && Byte != ' ') {
                 if (FGlyphs[Byte] != 0) {
                     Glyphs[InSelection].append(FGlyphs[Byte]);
@@ -514,7 +517,7 @@ void TEditControl::PaintLine(QPainter& Painter, int Line, int Top) const
     });
     // A selected line end shows as a space's width.
     if (!Done && Selected.Start() <= End && Selected.End() > End && End < FLines.NextLineStart(Line))
-        Painter.fillRect(QRectF(ScreenX(X), Top, FAdvances.Width[' '], FLineHeight), Highlight);
+        Painter.fillRect(QRectF(ScreenX(X), Top, Advances.Width[' '], FLineHeight), Highlight);
     for (int Part = 0; Part < 2; ++Part) {
         if (Glyphs[Part].isEmpty())
             continue;

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QMenu;
 
@@ -128,7 +129,7 @@ private:
     TTextEditing FEditing;
     TSelection FSelectionShown;  // as the viewport shows it
     TTextLines FLines;
-    TAdvances FAdvances;
+    std::shared_ptr<const TLineWidthsSummary> FWidths;  // of the font, kept with the text's chunks
     QRawFont FRawFont;
     std::array<quint32, 256> FGlyphs{};
     std::array<QString, 256> FMnemonics;  // the name shown for each control character

@@ -6,7 +6,9 @@
 
 #include "ByteTexts.h"
 #include "ChunkedText.h"
+#include "PlainLines.h"
 #include "SizesSet.h"
+#include "SummaryLaws.h"
 
 #include <gtest/gtest.h>
 
@@ -29,39 +31,17 @@ void PrintTo(const TLineFacts& Facts, std::ostream* Out)
 
 namespace {
 
-struct TPlainLine {
-    int Start;
-    int Length;
-};
-
-// The lines of the bytes, found byte by byte: CR LF, CR and LF each end one.
-std::vector<TPlainLine> PlainLines(const std::string& Bytes)
-{
-    std::vector<TPlainLine> Lines;
-    int Start = 0;
-    for (int Index = 0; Index < static_cast<int>(Bytes.size()); ++Index) {
-        if (Bytes[Index] != '\r' && Bytes[Index] != '\n')
-            continue;
-        Lines.push_back({Start, Index - Start});
-        if (Bytes[Index] == '\r' && Index + 1 < static_cast<int>(Bytes.size()) && Bytes[Index + 1] == '\n')
-            ++Index;
-        Start = Index + 1;
-    }
-    Lines.push_back({Start, static_cast<int>(Bytes.size()) - Start});
-    return Lines;
-}
-
 TLineFacts PlainFacts(const std::string& Bytes)
 {
     const std::vector<TPlainLine> Lines = PlainLines(Bytes);
     TLineFacts Facts;
     Facts.Length = static_cast<int>(Bytes.size());
     Facts.Ends = static_cast<int>(Lines.size()) - 1;
-    Facts.First = Lines.front().Length;
-    Facts.Last = Lines.back().Length;
+    Facts.First = Lines.front().Length();
+    Facts.Last = Lines.back().Length();
     for (int Line = 0; Line < static_cast<int>(Lines.size()); ++Line) {
-        if (Lines[Line].Length > Facts.Longest) {
-            Facts.Longest = Lines[Line].Length;
+        if (Lines[Line].Length() > Facts.Longest) {
+            Facts.Longest = Lines[Line].Length();
             Facts.LongestLine = Line;
         }
     }
@@ -81,24 +61,7 @@ int PlainLineOf(const std::vector<TPlainLine>& Lines, int Offset)
 // Bytes rich in line ends of every kind and in pairs of them.
 std::string RandomText(std::mt19937& Engine, int Length)
 {
-    static const char Alphabet[] = {'\r', '\n', '\r', '\n', 'a', 'b', ' ', '\xe4'};
-    std::uniform_int_distribution<int> Pick(0, sizeof Alphabet - 1);
-    std::string Bytes;
-    for (int Index = 0; Index < Length; ++Index)
-        Bytes += Alphabet[Pick(Engine)];
-    return Bytes;
-}
-
-// The bytes cut at random places into chunks of 1 to MaxPiece bytes.
-std::vector<std::string> RandomPieces(std::mt19937& Engine, const std::string& Bytes, int MaxPiece)
-{
-    std::vector<std::string> Pieces;
-    for (std::size_t Start = 0; Start < Bytes.size();) {
-        const std::size_t Length = std::uniform_int_distribution<std::size_t>(1, MaxPiece)(Engine);
-        Pieces.push_back(Bytes.substr(Start, Length));
-        Start += Length;
-    }
-    return Pieces;
+    return RandomBytes(Engine, "\r\n\r\nab \xe4", Length);
 }
 
 const TLineFactsSummary& Facts = LineFacts();
@@ -122,31 +85,14 @@ TEST(LineFacts, TheJoinOfTwoPiecesIsTheFactOfBothAtEverySeam)
     std::mt19937 Engine(11);
     for (int Round = 0; Round < 300; ++Round) {
         const std::string Bytes = RandomText(Engine, Round % 40);
-        const TLineFacts Whole = PlainFacts(Bytes);
-        for (std::size_t Seam = 0; Seam <= Bytes.size(); ++Seam) {
-            const TLineFacts Left = Facts.Of(Bytes.data(), Seam);
-            const TLineFacts Right = Facts.Of(Bytes.data() + Seam, Bytes.size() - Seam);
-            ASSERT_EQ(Facts.Join(Left, Right), Whole) << '"' << Bytes << "\" cut at " << Seam;
-        }
-        ASSERT_EQ(Facts.Join(Facts.Empty(), Whole), Whole);
-        ASSERT_EQ(Facts.Join(Whole, Facts.Empty()), Whole);
+        ASSERT_TRUE(JoinsToWholeAtEverySeam(Facts, Bytes, PlainFacts(Bytes)));
     }
 }
 
 TEST(LineFacts, JoinIsAssociative)
 {
     std::mt19937 Engine(12);
-    for (int Round = 0; Round < 3000; ++Round) {
-        std::string Parts[3];
-        TLineFacts Values[3];
-        for (int Part = 0; Part < 3; ++Part) {
-            Parts[Part] = RandomText(Engine, std::uniform_int_distribution<int>(0, 6)(Engine));
-            Values[Part] = Facts.Of(Parts[Part].data(), Parts[Part].size());
-        }
-        ASSERT_EQ(Facts.Join(Facts.Join(Values[0], Values[1]), Values[2]),
-                  Facts.Join(Values[0], Facts.Join(Values[1], Values[2])))
-            << '"' << Parts[0] << "\" \"" << Parts[1] << "\" \"" << Parts[2] << '"';
-    }
+    EXPECT_TRUE(JoinIsAssociative(Facts, 3000, [&] { return RandomText(Engine, std::uniform_int_distribution<int>(0, 6)(Engine)); }));
 }
 
 // A text in random chunks and then edited at random, with the tree cut small: its facts are those

@@ -3,6 +3,7 @@
 // Proves that the edit control's lines and x positions are found right, also after each edit.
 
 #include "ByteTexts.h"
+#include "PlainLines.h"
 #include "TextLines.h"
 
 #include <gtest/gtest.h>
@@ -195,3 +196,36 @@ TEST(TextLines, AfterManyEditsAreTheLinesOfTheEditedText)
 }
 
 }  // namespace
+
+// What is remembered of the lines asked about last never answers a question about another line,
+// in whatever order lines and offsets are asked, also next to each other and after edits.
+TEST(TextLines, AnswersEachLineQuestionAsAWalkDoesInAnyOrder)
+{
+    std::mt19937 Random(34);
+    const char Pieces[] = {'a', 'W', '\t', '\r', '\n'};
+    std::string Text;
+    for (int Index = 0; Index < 300; ++Index)
+        Text += Pieces[Random() % std::size(Pieces)];
+    TTextLines Lines(AnsiOf(Text), TestAdvances());
+    for (int Question = 0; Question < 6000; ++Question) {
+        if (Question % 500 == 499) {
+            const int From = static_cast<int>(Random() % Text.size());
+            Text.insert(static_cast<size_t>(From), "\r\n");
+            Lines.Edit(AnsiOf(Text), From, 0, 2);
+        }
+        const std::vector<TPlainLine> Plain = PlainLines(Text);
+        const int Line = static_cast<int>(Random() % Plain.size());
+        const int Near = std::clamp(Line + static_cast<int>(Random() % 3) - 1, 0, static_cast<int>(Plain.size()) - 1);
+        const int Asked = Random() % 2 ? Line : Near;
+        switch (Random() % 4) {
+        case 0: ASSERT_EQ(Lines.LineStart(Asked), Plain[Asked].Start) << "question " << Question; break;
+        case 1: ASSERT_EQ(Lines.LineEnd(Asked), Plain[Asked].End) << "question " << Question; break;
+        case 2: ASSERT_EQ(Lines.NextLineStart(Asked), Plain[Asked].Next) << "question " << Question; break;
+        default: {
+            const int Offset = Plain[Asked].Start + static_cast<int>(Random() % (Plain[Asked].Next - Plain[Asked].Start + 1));
+            const bool InNext = Offset == Plain[Asked].Next && Asked + 1 < static_cast<int>(Plain.size());
+            ASSERT_EQ(Lines.LineOf(Offset), InNext ? Asked + 1 : Asked) << "question " << Question << ", offset " << Offset;
+        }
+        }
+    }
+}
