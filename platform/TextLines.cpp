@@ -21,7 +21,7 @@ TTextLines::TTextLines(const AnsiString& Text, std::shared_ptr<const TLineWidths
 {
 }
 
-void TTextLines::Edit(const AnsiString& Text, int, int, int)
+void TTextLines::Edit(const AnsiString& Text)
 {
     FText = Text;
     FKnown = {};

@@ -31,10 +31,9 @@ public:
     TTextLines(const AnsiString& Text, const TAdvances& Advances);
     // With the widths of a font, shared with other texts and kept with their chunks.
     TTextLines(const AnsiString& Text, std::shared_ptr<const TLineWidthsSummary> Widths);
-    // Takes Text, which is the text held so far with the bytes From to From + Removed replaced by
-    // Inserted bytes. Its chunks not made by the edit keep what was known of them, so the place
-    // of the edit is not needed.
-    void Edit(const AnsiString& Text, int From, int Removed, int Inserted);
+    // Takes the text after an edit. Its chunks not made by the edit keep what was known of them,
+    // so the place of the edit is not needed.
+    void Edit(const AnsiString& Text);
 
     const AnsiString& Text() const { return FText; }
     const TAdvances& Advances() const { return FWidths->Advances(); }

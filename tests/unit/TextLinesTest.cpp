@@ -157,7 +157,7 @@ TEST(TextLines, AfterAnEditAreTheLinesOfTheEditedText)
         TTextLines Lines(AnsiOf(Case.Before), Advances);
         std::string After = Case.Before;
         After.replace(static_cast<size_t>(Case.From), static_cast<size_t>(Case.Removed), Case.Inserted);
-        Lines.Edit(AnsiOf(After), Case.From, Case.Removed, static_cast<int>(Case.Inserted.size()));
+        Lines.Edit(AnsiOf(After));
         const TTextLines Fresh(AnsiOf(After), Advances);
         EXPECT_EQ(StartsOf(Lines), StartsOf(Fresh)) << Case.Name;
         EXPECT_EQ(WidthsOf(Lines), WidthsOf(Fresh)) << Case.Name;
@@ -183,7 +183,7 @@ TEST(TextLines, AfterManyEditsAreTheLinesOfTheEditedText)
         const int Removed = static_cast<int>(Random() % std::min<size_t>(6, Text.size() - From + 1));
         const std::string Inserted = RandomText(static_cast<int>(Random() % 5));
         Text.replace(static_cast<size_t>(From), static_cast<size_t>(Removed), Inserted);
-        Lines.Edit(AnsiOf(Text), From, Removed, static_cast<int>(Inserted.size()));
+        Lines.Edit(AnsiOf(Text));
         const TTextLines Fresh(AnsiOf(Text), Advances);
         ASSERT_EQ(StartsOf(Lines), StartsOf(Fresh)) << "edit " << Edit;
         ASSERT_EQ(WidthsOf(Lines), WidthsOf(Fresh)) << "edit " << Edit;
@@ -211,7 +211,7 @@ TEST(TextLines, AnswersEachLineQuestionAsAWalkDoesInAnyOrder)
         if (Question % 500 == 499) {
             const int From = static_cast<int>(Random() % Text.size());
             Text.insert(static_cast<size_t>(From), "\r\n");
-            Lines.Edit(AnsiOf(Text), From, 0, 2);
+            Lines.Edit(AnsiOf(Text));
         }
         const std::vector<TPlainLine> Plain = PlainLines(Text);
         const int Line = static_cast<int>(Random() % Plain.size());
