@@ -4,10 +4,9 @@
 // 0 byte, under any name that the file system can hold, whether the save makes a new file,
 // replaces an old one or writes into it (a file with a second hard link), and no other file is
 // ever left behind.
-// The input is a name length N, N bytes of name in the code page, then the text.
+// The input is a name length N, N bytes of name as the file system takes them, then the text.
 
 #include "ByteTexts.h"
-#include "CodePage.h"
 #include "FileFixtures.h"
 #include "Mydocument.h"
 
@@ -73,7 +72,8 @@ void SavedOverAnOldFile(TMyDocument& Document, const AnsiString& FileName, const
 void SavedTextLoadsTheSame(const std::string& Name, const AnsiString& Text)
 {
     const std::string Expected = Text.c_str();
-    const std::string OnDisk = AnsiToUtf8(Name.data(), Name.size());
+    // A name reaches the file system as its bytes, whatever they are.
+    const std::string& OnDisk = Name;
     const AnsiString FileName = AnsiString((Folder().Path() + "/" + Name).c_str());
     TMyDocument Document;
     Document.SetText(Text);
