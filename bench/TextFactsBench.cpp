@@ -6,6 +6,7 @@
 #include "EditorSession.h"
 #include "Laengste_U.h"
 #include "LineFacts.h"
+#include "LineWidths.h"
 #include "Mydocument.h"
 #include "doc_data_U.h"
 
@@ -58,6 +59,16 @@ static void BM_LineFactsFirstRead(benchmark::State& State)
     TimeFirstReads(State, ReadTextFile(State.range(0)), [](const AnsiString& Text) { return Text.Summarize(LineFacts()); });
 }
 
+// The widest line of a text read the first time, in a font whose advances differ from byte to byte.
+static void BM_LineWidthsFirstRead(benchmark::State& State)
+{
+    TAdvances Font;
+    for (int Byte = 0; Byte < 256; ++Byte)
+        Font.Width[static_cast<size_t>(Byte)] = 5 + Byte % 7;
+    const TLineWidthsSummary Widths(Font);
+    TimeFirstReads(State, ReadTextFile(State.range(0)), [&](const AnsiString& Text) { return Text.Summarize(Widths); });
+}
+
 // One key typed into the middle line until the document, the editor and the shown windows are up
 // to date and painted: the statistics window alone, or beside the help page's example view.
 static void TypeKeys(benchmark::State& State, bool WithExampleView)
@@ -100,5 +111,6 @@ static void BM_KeystrokeStatisticsAndLongest(benchmark::State& State)
 BENCHMARK(BM_LineStart)->Arg(LargestText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LineOf)->Arg(LargestText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LineFactsFirstRead)->Arg(LargestText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LineWidthsFirstRead)->Arg(LargestText)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KeystrokeStatistics)->Arg(LargestText)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KeystrokeStatisticsAndLongest)->Arg(LargestText)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -7,10 +7,12 @@
 #include "Application.h"
 #include "EditAccessible.h"
 #include "EditControl.h"
+#include "Summary.h"
 #include "TextEditing.h"
 #include "Toolkit.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -30,19 +32,35 @@ AnsiString RefusedEdit(size_t Capacity)
                           .c_str());
 }
 
+// How many bytes come before the first 0 byte, and whether there is one; kept with the chunks, so
+// that a new text is looked through on several threads at once and one met before not again.
+struct TBeforeZero {
+    int Before = 0;
+    bool Zero = false;
+
+    bool operator==(const TBeforeZero& Other) const { return Before == Other.Before && Zero == Other.Zero; }
+};
+
+class TBeforeZeroSummary : public TSummary<TBeforeZero> {
+public:
+    TBeforeZero Of(const char* Bytes, size_t Length) const override
+    {
+        const void* Found = std::memchr(Bytes, 0, Length);
+        return {static_cast<int>(Found ? static_cast<const char*>(Found) - Bytes : static_cast<std::ptrdiff_t>(Length)),
+                Found != nullptr};
+    }
+    TBeforeZero Join(const TBeforeZero& Left, const TBeforeZero& Right) const override
+    {
+        return Left.Zero ? Left : TBeforeZero{Left.Before + Right.Before, Right.Zero};
+    }
+};
+
 // The bytes before the first 0 byte.
 AnsiString UpToFirstZero(const AnsiString& Text)
 {
-    int Offset = 0;
-    int Zero = -1;
-    Text.ForEachChunk([&](const char* Bytes, size_t Length) {
-        if (Zero >= 0)
-            return;
-        if (const void* Found = std::memchr(Bytes, 0, Length))
-            Zero = Offset + static_cast<int>(static_cast<const char*>(Found) - Bytes);
-        Offset += static_cast<int>(Length);
-    });
-    return Zero < 0 ? Text : Text.SubString(0, Zero);
+    static const TBeforeZeroSummary Summary;
+    const TBeforeZero Found = Text.Summarize(Summary);
+    return Found.Zero ? Text.SubString(0, Found.Before) : Text;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "TextEditing.h"
 
 #include "CodePage.h"
+#include "Summary.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,13 +26,20 @@ int KindOf(unsigned char Byte)
     return Punctuation;
 }
 
+// Kept with the chunks, so that a new text is counted on several threads at once and the count
+// of a text asked again, or of a part of it, reads only the chunks it has not met.
+class TUtf8LengthSummary : public TSummary<size_t> {
+public:
+    size_t Of(const char* Bytes, size_t Length) const override { return AnsiToUtf8Length(Bytes, Length); }
+    size_t Join(const size_t& Left, const size_t& Right) const override { return Left + Right; }
+};
+
 }  // namespace
 
 size_t Utf8LengthOf(const AnsiString& Text)
 {
-    size_t Length = 0;
-    Text.ForEachChunk([&](const char* Bytes, size_t Count) { Length += AnsiToUtf8Length(Bytes, Count); });
-    return Length;
+    static const TUtf8LengthSummary Summary;
+    return Text.Summarize(Summary);
 }
 
 size_t TTextEditing::Utf8LengthAfter(int From, int To, const AnsiString& Inserted) const

@@ -3,6 +3,7 @@
 // Proves that the edit control keeps every text byte for byte and raises one change per edit.
 
 #include "ByteTexts.h"
+#include "ChunkedText.h"
 #include "CodePage.h"
 #include "EditControl.h"
 #include "Forms.h"
@@ -171,11 +172,23 @@ TEST_F(MemoTest, ReadsBackEveryTextByteForByte)
     }
 }
 
+// The 0 byte in the first chunk, in a later one, in several, or none.
 TEST_F(MemoTest, TakesAnAssignedTextUpToItsFirstZeroByte)
 {
-    Memo->Text = AnsiOf(std::string("ab\0cd", 5));
-
-    EXPECT_EQ(BytesOf(Memo->Text), "ab");
+    const std::string Zero(1, '\0');
+    const struct {
+        std::vector<std::string> Chunks;
+        std::string Taken;
+    } Cases[] = {
+        {{"ab" + Zero + "cd"}, "ab"},
+        {{"ab", "cd" + Zero + "e", "f" + Zero}, "abcd"},
+        {{"ab", "cd", Zero + "e"}, "abcd"},
+        {{"ab", "cd", "ef"}, "abcdef"},
+    };
+    for (const auto& Case : Cases) {
+        Memo->Text = ChunkedText(Case.Chunks);
+        EXPECT_EQ(BytesOf(Memo->Text), Case.Taken) << Case.Taken;
+    }
 }
 
 TEST_F(MemoTest, AssigningADifferentTextRaisesOneChangeBeforeReturning)

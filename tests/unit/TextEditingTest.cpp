@@ -3,6 +3,7 @@
 // Proves that every undo step of the edit control's text is one change in one place, told right.
 
 #include "ByteTexts.h"
+#include "CodePage.h"
 #include "TextEditing.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ TEST(TextEditing, EachUndoAndRedoIsOneChangeInOnePlace)
             break;
         case 5: {
             const TSelection Selected = Editing.Selection();
-            Editing.Replace(Selected.Start(), Selected.End(), AnsiOf("ab\ncd"), TEditKind::Other);
+            Editing.Replace(Selected.Start(), Selected.End(), AnsiOf("\x80" "b\n\xe4" "d"), TEditKind::Other);
             break;
         }
         case 6: {
@@ -63,7 +64,9 @@ TEST(TextEditing, EachUndoAndRedoIsOneChangeInOnePlace)
                 ExpectChangeTakes(Before, Editing.Redo(), Editing.Text(), Edit);
         }
         }
-        ASSERT_EQ(Editing.Utf8Length(), Utf8LengthOf(Editing.Text())) << "edit " << Edit;
+        const AnsiString Text = Editing.Text();
+        ASSERT_EQ(Editing.Utf8Length(), Utf8LengthOf(Text)) << "edit " << Edit;
+        ASSERT_EQ(Utf8LengthOf(Text), AnsiToUtf8Length(Text.c_str(), static_cast<size_t>(Text.Length()))) << "edit " << Edit;
         if (testing::Test::HasFailure())
             return;
     }
