@@ -101,9 +101,11 @@ for number in 1 2 3 4 5 6; do
   shots+=("$work/focused-$number.pgm")
   sleep 0.2
 done
-read -r caret_x caret_y caret_width caret_height < <($hidpi caret "$work/still.pgm" "${shots[@]}")
+read -r caret_x caret_y _ caret_height < <($hidpi caret "$work/still.pgm" "${shots[@]}")
 check "the caret is a whole line high (${caret_height:-no caret} px, lines ${pitch} px apart)" \
   test "${caret_height:-0}" -eq "$pitch"
+check "the caret spans the line's glyphs (rows ${caret_y:-none} to $((${caret_y:-0} + ${caret_height:-0} - 1)), ink $top to $bottom)" \
+  test "${caret_y:-$top}" -lt "$top" -a $((${caret_y:-0} + ${caret_height:-0} - 1)) -gt "$bottom"
 # The glyph's ink starts a pixel or two (its bearing) right of where its column starts.
 check "the caret stands where glyph 3 starts (x ${caret_x:-none}, its ink from $left)" \
   test "${caret_x:-0}" -le "$left" -a "${caret_x:-0}" -ge $((left - 2 * pitch / 10))
