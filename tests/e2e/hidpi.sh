@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The text area at 192 dpi, reached each way a user reaches it on X11: the server's resolution
 # with Xft.dpi, and QT_SCALE_FACTOR or QT_SCREEN_SCALE_FACTORS on a 96 dpi one. Two equal lines
-# typed in are drawn twice the size they have at 96 dpi; a click on the left or the right part of a glyph puts the
-# caret before or after it; the caret stands where its column is drawn and is a whole line high.
+# typed in are drawn twice the size they have at 96 dpi; a click on the left or the right part of
+# a glyph puts the caret before or after it; the caret stands where its column is drawn and is a
+# whole line high.
 # Usage: hidpi.sh PATH_TO_VELMORA
 set -uo pipefail
 
