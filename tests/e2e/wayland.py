@@ -3,8 +3,9 @@
 # The program on one headless Wayland compositor, run by wayland.sh inside a session bus: the
 # statistics window opens, and a screenshot of the screen is taken. On weston, which has no
 # keyboard, the menu item is chosen over AT-SPI; on sway the keys of wtype's virtual keyboard
-# type into the document, reach the character count and are seen on the screen.
-# Usage: wayland.py VELMORA weston|sway WORK_FOLDER SCREENSHOT.png
+# type into the document, reach the character count and are seen on the screen, at the size of
+# the screen's scale.
+# Usage: wayland.py VELMORA weston|sway SCALE WORK_FOLDER SCREENSHOT.png
 import os
 import re
 import subprocess
@@ -14,14 +15,16 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-velmora, compositor, work, screenshot = sys.argv[1:]
+velmora, compositor, scale, work, screenshot = sys.argv[1:]
+scale = int(scale)
+session = compositor + ("" if scale == 1 else f" at scale {scale}")
 failed = 0
 
 
 def check(name, condition, detail=""):
     global failed
     failed += not condition
-    print(("PASS: " if condition else "FAIL: ") + f"{compositor}: {name}" + ("" if condition else f" ({detail})"),
+    print(("PASS: " if condition else "FAIL: ") + f"{session}: {name}" + ("" if condition else f" ({detail})"),
           flush=True)
 
 
@@ -98,9 +101,10 @@ def sway_session():
         take_screenshot(shown)
         pixels, width, height, left, top = changed_area(empty, shown)
         # One line high at the top of the text area, with the ink of its letters: far more than
-        # the caret, which may have moved too.
+        # the caret, which may have moved too. Sizes are of the screen at scale 1.
         check(f"the screen shows the typed line ({pixels} pixels in {width}x{height} at {left},{top})",
-              pixels >= 150 and 60 <= width <= 200 and 8 <= height <= 30 and top < 120)
+              pixels >= 150 * scale * scale and 60 * scale <= width <= 200 * scale
+              and 8 * scale <= height <= 30 * scale and top < 120 * scale)
         wtype("-M", "alt", "a", "-m", "alt")
         time.sleep(0.5)
         wtype("e")

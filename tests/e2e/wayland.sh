@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 The Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program in Wayland sessions without any X server, on two headless compositors of its own,
-# weston and sway, on Qt's Wayland platform: what wayland.py checks on each, and the screenshot it
-# takes, a PNG of the whole 1024 x 768 screen.
+# weston and sway, and on sway once more with its screen at scale 2, on Qt's Wayland platform: what
+# wayland.py checks in each, and the screenshot it takes, a PNG of the whole 1024 x 768 screen in
+# pixels of the scale.
 # Usage: wayland.sh PATH_TO_VELMORA [SCREENSHOT_FOLDER]; exits 77 when a compositor cannot start
 # here and nothing else failed.
 set -uo pipefail
@@ -46,41 +47,45 @@ start_weston() {
   wait_socket "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" >/dev/null || { cat "$work/weston.log"; return 1; }
 }
 
-# Sway refuses to run as root: there it runs as nobody, in a runtime folder of that user's, and
-# the program reaches its socket by path.
+# sway SCALE: sway refuses to run as root, so there it runs as nobody, in a runtime folder of that
+# user's, and the program reaches its socket by path.
 start_sway() {
-  local runtime=$work/sway-runtime as=() socket
+  local runtime=$work/$session-runtime as=() socket
   mkdir -m 700 "$runtime"
   if [ "$(id -u)" -eq 0 ]; then
     chown nobody:nogroup "$runtime"
     as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   fi
-  printf 'xwayland disable\noutput HEADLESS-1 resolution 1024x768\n' >"$work/sway.config"
-  chmod 644 "$work/sway.config"
-  env XDG_RUNTIME_DIR="$runtime" HOME="$runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
-    WLR_RENDERER=pixman "${as[@]}" sway -c "$work/sway.config" >"$work/sway.log" 2>&1 &
+  printf 'xwayland disable\noutput HEADLESS-1 resolution %dx%d scale %d\n' $((1024 * $1)) $((768 * $1)) "$1" \
+    >"$work/$session.config"
+  chmod 644 "$work/$session.config"
+  env -u WAYLAND_DISPLAY -u SWAYSOCK XDG_RUNTIME_DIR="$runtime" HOME="$runtime" WLR_BACKENDS=headless \
+    WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "${as[@]}" sway -c "$work/$session.config" >"$work/$session.log" 2>&1 &
   compositor_pid=$!
-  socket=$(wait_socket "$runtime/wayland-*[0-9]") || { cat "$work/sway.log"; return 1; }
-  SWAYSOCK=$(wait_socket "$runtime/sway-ipc.*.sock") || { cat "$work/sway.log"; return 1; }
-  export WAYLAND_DISPLAY=$socket SWAYSOCK XDG_RUNTIME_DIR=$work/sway
+  socket=$(wait_socket "$runtime/wayland-*[0-9]") || { cat "$work/$session.log"; return 1; }
+  SWAYSOCK=$(wait_socket "$runtime/sway-ipc.*.sock") || { cat "$work/$session.log"; return 1; }
+  export WAYLAND_DISPLAY=$socket SWAYSOCK XDG_RUNTIME_DIR=$work/$session
   mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
 status=0
 skipped=0
-for compositor in weston sway; do
-  if ! "start_$compositor"; then
-    echo "SKIP: $compositor did not start"
+for session in "weston 1" "sway 1" "sway 2"; do
+  read -r compositor scale <<<"$session"
+  session=$compositor$([ "$scale" -eq 1 ] || echo "-scale-$scale")
+  if ! "start_$compositor" "$scale"; then
+    echo "SKIP: $session: $compositor did not start"
     stop_compositor
     skipped=1
     continue
   fi
-  env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS dbus-run-session -- \
-    /usr/bin/python3 "$here/wayland.py" "$velmora" "$compositor" "$XDG_RUNTIME_DIR" "$work/$compositor.png" || status=1
-  size=$(identify -format '%m %wx%h' "$work/$compositor.png" 2>/dev/null)
-  check_name="$compositor: the screenshot is a PNG of the whole 1024 x 768 screen"
-  if [ "$size" = "PNG 1024x768" ]; then echo "PASS: $check_name"; else echo "FAIL: $check_name (${size:-no file})"; status=1; fi
-  [ -n "$screenshots" ] && cp "$work/$compositor.png" "$screenshots/" 2>/dev/null
+  env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS dbus-run-session -- /usr/bin/python3 "$here/wayland.py" \
+    "$velmora" "$compositor" "$scale" "$XDG_RUNTIME_DIR" "$work/$session.png" || status=1
+  size=$(identify -format '%m %wx%h' "$work/$session.png" 2>/dev/null)
+  expected="PNG $((1024 * scale))x$((768 * scale))"
+  check_name="$session: the screenshot is a PNG of the whole screen ($expected)"
+  if [ "$size" = "$expected" ]; then echo "PASS: $check_name"; else echo "FAIL: $check_name (${size:-no file})"; status=1; fi
+  [ -n "$screenshots" ] && cp "$work/$session.png" "$screenshots/" 2>/dev/null
   stop_compositor
 done
 [ "$status" -eq 0 ] && [ "$skipped" -eq 1 ] && exit 77
