@@ -1,7 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end scripts, which source it with the editor's path as $1: an X server of
-# their own, a work folder, starting and driving the editor with xdotool, and the tally.
+# their own, a work folder, starting and driving the editor with xdotool, and the tally. A script
+# that sets screen (WIDTHxHEIGHT) or dpi before sourcing it gets a server of that size or
+# resolution; the resolution is told to programs as Xft.dpi too, as a desktop set to it does.
 velmora=$(realpath "$1")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
@@ -9,7 +11,7 @@ editor_pid=""
 # The server picks a free display number itself and writes it out, so that scripts started at the
 # same time never share one. Without -noreset the server restarts whenever its last client leaves,
 # and a program connecting just then is turned away.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${screen:-1280x800}x24" ${dpi:+-dpi "$dpi"} -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
@@ -20,6 +22,8 @@ cleanup() {
 }
 trap cleanup EXIT
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# What xrdb would load: the root window's resource database.
+[ -n "${dpi:-}" ] && xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi"$'\n'
 
 passed=0
 failed=0

@@ -1,88 +1,92 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The program in a Wayland session without any X server: a headless compositor of its own, the
-# program on Qt's Wayland platform, the statistics window opened through its menu item (over
-# AT-SPI, since a headless compositor has no keyboard), and a screenshot of the screen.
-# Usage: wayland.sh PATH_TO_VELMORA [SCREENSHOT.png]; exits 77 when no compositor can start here.
+# The program in Wayland sessions without any X server, on two headless compositors of its own,
+# weston and sway, and on sway once more with its screen at scale 2, on Qt's Wayland platform: what
+# wayland.py checks in each, and the screenshot it takes, a PNG of the whole 1024 x 768 screen in
+# pixels of the scale.
+# Usage: wayland.sh PATH_TO_VELMORA [SCREENSHOT_FOLDER]; exits 77 when a compositor cannot start
+# here and nothing else failed.
 set -uo pipefail
 velmora=$(realpath "$1")
-screenshot=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+screenshots=${2:-}
 work=$(mktemp -d)
-chmod 700 "$work"
+chmod 711 "$work"  # sway's own user reaches its folders inside
 compositor_pid=""
+stop_compositor() {
+  [ -n "$compositor_pid" ] && kill "$compositor_pid" 2>/dev/null && wait "$compositor_pid" 2>/dev/null
+  compositor_pid=""
+}
 cleanup() {
-  [ -n "$compositor_pid" ] && kill "$compositor_pid" 2>/dev/null
+  stop_compositor
   rm -rf "$work"
 }
 trap cleanup EXIT
-export XDG_RUNTIME_DIR=$work WAYLAND_DISPLAY=velmora-test
-unset DISPLAY
+unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
+
+# Waits for a socket that matches the pattern to appear while the compositor runs, and prints it.
+wait_socket() {
+  local socket
+  for _ in $(seq 100); do
+    socket=$(compgen -G "$1" | head -n 1)
+    [ -S "$socket" ] && { echo "$socket"; return 0; }
+    kill -0 "$compositor_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
 
 # --debug lets the screenshot client in; the pixman renderer gives the screen real pixels.
-weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --socket="$WAYLAND_DISPLAY" \
-  --idle-time=0 --no-config --debug --log="$work/weston.log" &
-compositor_pid=$!
-for _ in $(seq 100); do [ -S "$work/$WAYLAND_DISPLAY" ] && break; sleep 0.1; done
-if [ ! -S "$work/$WAYLAND_DISPLAY" ]; then
-  echo "SKIP: the compositor did not start"; cat "$work/weston.log"; exit 77
-fi
+start_weston() {
+  export XDG_RUNTIME_DIR=$work/weston WAYLAND_DISPLAY=velmora-test
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --socket="$WAYLAND_DISPLAY" \
+    --idle-time=0 --no-config --debug --log="$work/weston.log" &
+  compositor_pid=$!
+  wait_socket "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" >/dev/null || { cat "$work/weston.log"; return 1; }
+}
 
-env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS dbus-run-session -- /usr/bin/python3 - "$velmora" "$work" <<'PY'
-import os, subprocess, sys, time
-import pyatspi
-from gi.repository import GLib
+# sway SCALE: sway refuses to run as root, so there it runs as nobody, in a runtime folder of that
+# user's, and the program reaches its socket by path.
+start_sway() {
+  local runtime=$work/$session-runtime as=() socket
+  mkdir -m 700 "$runtime"
+  if [ "$(id -u)" -eq 0 ]; then
+    chown nobody:nogroup "$runtime"
+    as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+  printf 'xwayland disable\noutput HEADLESS-1 resolution %dx%d scale %d\n' $((1024 * $1)) $((768 * $1)) "$1" \
+    >"$work/$session.config"
+  chmod 644 "$work/$session.config"
+  env -u WAYLAND_DISPLAY -u SWAYSOCK XDG_RUNTIME_DIR="$runtime" HOME="$runtime" WLR_BACKENDS=headless \
+    WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "${as[@]}" sway -c "$work/$session.config" >"$work/$session.log" 2>&1 &
+  compositor_pid=$!
+  socket=$(wait_socket "$runtime/wayland-*[0-9]") || { cat "$work/$session.log"; return 1; }
+  SWAYSOCK=$(wait_socket "$runtime/sway-ipc.*.sock") || { cat "$work/$session.log"; return 1; }
+  export WAYLAND_DISPLAY=$socket SWAYSOCK XDG_RUNTIME_DIR=$work/$session
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
 
-velmora, work = sys.argv[1:]
-editor = subprocess.Popen([velmora], cwd=work,
-                          env=dict(os.environ, QT_QPA_PLATFORM="wayland", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
-
-
-def wait_for(find):
-    for _ in range(100):
-        while GLib.MainContext.default().iteration(False):
-            pass
-        found = find()
-        if found:
-            return found
-        time.sleep(0.1)
-    return None
-
-
-def named(name, shown=False):
-    def find():
-        app = next((a for a in pyatspi.Registry.getDesktop(0) if a and a.name == "velmora"), None)
-        return app and pyatspi.findDescendant(
-            app, lambda node: node and node.name == name and (not shown or node.getState().contains(pyatspi.STATE_SHOWING)))
-    return find
-
-
-failed = 0
-try:
-    item = wait_for(named("Dokument Eigenschaften"))
-    if not item:
-        raise RuntimeError("no menu item Dokument Eigenschaften over AT-SPI")
-    item.queryAction().doAction(0)
-    statistics = wait_for(named("Dok. Daten", shown=True))
-    print(("PASS" if statistics else "FAIL") + ": the statistics window opens on Wayland", flush=True)
-    failed += not statistics
-    time.sleep(1)  # drawn and put on the screen
-    shot = subprocess.run(["weston-screenshooter"], cwd=work, capture_output=True, text=True)
-    print(("PASS" if shot.returncode == 0 else "FAIL") + ": weston-screenshooter takes the screen " + shot.stderr,
-          flush=True)
-    failed += shot.returncode != 0
-except Exception as failure:
-    print(f"FAIL: {failure!r}")
-    failed += 1
-finally:
-    editor.kill()
-    editor.wait()
-sys.exit(1 if failed else 0)
-PY
-status=$?
-picture=$(ls "$work"/wayland-screenshot-*.png 2>/dev/null | head -n 1)
-size=$( [ -n "$picture" ] && identify -format '%m %wx%h' "$picture")
-check_name="the screenshot is a PNG of the whole 1024 x 768 screen"
-if [ "$size" = "PNG 1024x768" ]; then echo "PASS: $check_name"; else echo "FAIL: $check_name (${size:-no file})"; status=1; fi
-[ -n "$screenshot" ] && [ -n "$picture" ] && cp "$picture" "$screenshot"
+status=0
+skipped=0
+for session in "weston 1" "sway 1" "sway 2"; do
+  read -r compositor scale <<<"$session"
+  session=$compositor$([ "$scale" -eq 1 ] || echo "-scale-$scale")
+  if ! "start_$compositor" "$scale"; then
+    echo "SKIP: $session: $compositor did not start"
+    stop_compositor
+    skipped=1
+    continue
+  fi
+  env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS dbus-run-session -- /usr/bin/python3 "$here/wayland.py" \
+    "$velmora" "$compositor" "$scale" "$XDG_RUNTIME_DIR" "$work/$session.png" || status=1
+  size=$(identify -format '%m %wx%h' "$work/$session.png" 2>/dev/null)
+  expected="PNG $((1024 * scale))x$((768 * scale))"
+  check_name="$session: the screenshot is a PNG of the whole screen ($expected)"
+  if [ "$size" = "$expected" ]; then echo "PASS: $check_name"; else echo "FAIL: $check_name (${size:-no file})"; status=1; fi
+  [ -n "$screenshots" ] && cp "$work/$session.png" "$screenshots/" 2>/dev/null
+  stop_compositor
+done
+[ "$status" -eq 0 ] && [ "$skipped" -eq 1 ] && exit 77
 exit "$status"
