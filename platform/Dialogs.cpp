@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTreeView>
 
 #include <optional>
@@ -178,7 +179,8 @@ private:
 };
 
 // The toolkit takes a file it lists by the name in its model; for the files added to it, a
-// selection puts the name into the name box as the toolkit does for its own, and the keys and
+// selection puts the name into the name box as the toolkit does for its own (only a user selects
+// them: what is typed selects only the toolkit's own files), and the keys and
 // clicks that choose a file (Return, a double click) choose it here, before the toolkit would
 // take it for a folder that has no path.
 void TNameDialog::ChooseAddedFiles()
@@ -190,8 +192,12 @@ void TNameDialog::ChooseAddedFiles()
     }
     connect(List()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const QModelIndexList Rows = List()->selectionModel()->selectedRows();
-        if (Rows.size() == 1 && FListing->IsAdded(Rows.first()) && !NameEdit()->hasFocus())
+        // Quietly: the toolkit would look the name up in its model, not find it and drop the
+        // selection.
+        if (Rows.size() == 1 && FListing->IsAdded(Rows.first())) {
+            const QSignalBlocker Quiet(NameEdit());
             NameEdit()->setText(Rows.first().data().toString());
+        }
     });
 }
 
@@ -216,7 +222,6 @@ bool TNameDialog::eventFilter(QObject* Watched, QEvent* Event)
 void TNameDialog::Choose(const QModelIndex& Added)
 {
     List()->selectionModel()->setCurrentIndex(Added, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    NameEdit()->setText(Added.data().toString());
     accept();
 }
 

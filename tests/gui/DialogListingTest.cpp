@@ -126,6 +126,8 @@ void ClickThenOk(QFileDialog* Dialog, const QModelIndex& Row)
 {
     QListView* List = ListOf(Dialog);
     QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, List->visualRect(Row).center());
+    // The name box shows the name chosen, as the dialog shows names.
+    EXPECT_EQ(Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), Row.data().toString());
     for (QAbstractButton* Button : Dialog->findChild<QDialogButtonBox*>()->buttons()) {
         if (Dialog->findChild<QDialogButtonBox*>()->buttonRole(Button) == QDialogButtonBox::AcceptRole)
             Button->click();
