@@ -178,11 +178,11 @@ private:
     TFullListing* FListing;
 };
 
-// The toolkit takes a file it lists by the name in its model; for the files added to it, a
+// The toolkit takes a file it lists by the name in its model. For the files added to it, a
 // selection puts the name into the name box as the toolkit does for its own (only a user selects
-// them: what is typed selects only the toolkit's own files), and the keys and
-// clicks that choose a file (Return, a double click) choose it here, before the toolkit would
-// take it for a folder that has no path.
+// them: what is typed selects only the toolkit's own files), and the keys and clicks that choose a
+// file (Return, a double click) choose it here, before the toolkit would take it for a folder that
+// has no path.
 void TNameDialog::ChooseAddedFiles()
 {
     for (QAbstractItemView* View : {static_cast<QAbstractItemView*>(List()),
@@ -192,8 +192,8 @@ void TNameDialog::ChooseAddedFiles()
     }
     connect(List()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const QModelIndexList Rows = List()->selectionModel()->selectedRows();
-        // Quietly: the toolkit would look the name up in its model, not find it and drop the
-        // selection.
+        // Quietly: the toolkit would look the name up in its model, not find it and, with the focus
+        // in the name box, drop the selection.
         if (Rows.size() == 1 && FListing->IsAdded(Rows.first())) {
             const QSignalBlocker Quiet(NameEdit());
             NameEdit()->setText(Rows.first().data().toString());

@@ -50,13 +50,14 @@ test_names_in_any_script() {
     "$(printf './%s\n' "Łódź.txt" $'Mu\xcc\x88ller.txt' $'bad\xff.txt' "日本/neu→.txt" "日本/pfeil→.txt" | LC_ALL=C sort | tr '\n' ' ')"
 }
 
-# A name that is not UTF-8 is in the open dialog's list, and chosen there by keys it opens: from
-# the name box Shift+Tab goes to the list, Down selects the one file there and puts its name, as the
-# dialog shows it, into the box; Return in the list opens it.
+# A name that is not UTF-8 is in the open dialog's list, after a.txt, and chosen there by keys it
+# opens: from the name box Shift+Tab goes to the list's first file, Down selects the next one and
+# puts its name, as the dialog shows it, into the box; Return in the list opens it.
 test_a_name_chosen_from_the_list() {
   local data=$1 dialog
   mkdir -p "$data/liste"
   printf 'aus der Liste' > "$data/liste/"$'bad\xff.txt'
+  printf 'a' > "$data/liste/a.txt"
   own "$data/liste"
   dialog=$(open_file_dialog f) || { fail "$run_as: the open dialog appeared"; return; }
   type_into_dialog "$dialog" "$data/liste/"
