@@ -70,7 +70,14 @@ test_a_name_chosen_from_the_list() {
   check "$run_as: the list shows bad\\xff.txt as \"bad�.txt\"" \
     test "$(timeout 5 xclip -o -selection clipboard)" = "bad�.txt"
   xdotool key shift+Tab Return
-  check "$run_as: bad\\xff.txt chosen from the list opens" wait_window_count '^(Open|Öffnen)' 0
+  if ! wait_window_count '^(Open|Öffnen)' 0; then
+    fail "$run_as: bad\\xff.txt chosen from the list opens"
+    # Closes the dialog, which would keep the main window from the focus the runs after this need.
+    xdotool windowfocus --sync "$dialog" key Escape
+    wait_window_count '^(Open|Öffnen)' 0
+    return
+  fi
+  pass "$run_as: bad\\xff.txt chosen from the list opens"
   check "$run_as: bad\\xff.txt chosen from the list is the editor's text" test "$(editor_text)" = "aus der Liste"
 }
 
