@@ -5,17 +5,22 @@
 #include "Dialogs.h"
 
 #include "Controls.h"
+#include "FileList.h"
 #include "FileStream.h"
 #include "QtConvert.h"
 #include "SysUtils.h"
 #include "Toolkit.h"
 
-#include <QAbstractFileIconProvider>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMimeDatabase>
+#include <QListView>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QTreeView>
 
 #include <optional>
 #include <string>
@@ -59,45 +64,10 @@ bool IsPattern(const QString& Typed)
     return !Typed.contains(QLatin1Char('"')) && (Typed.contains(QLatin1Char('*')) || Typed.contains(QLatin1Char('?')));
 }
 
-// Icons and types from the name alone. The toolkit's own provider asks the MIME database, which
-// reads the first bytes of a file whose name does not tell its type, and it is asked on the GUI
-// thread for every file listed: a file whose read never returns (/proc/kmsg for root, any file on
-// a stuck network or FUSE mount) froze the dialog for good.
-class TNameIconProvider : public QAbstractFileIconProvider {
-public:
-    using QAbstractFileIconProvider::icon;
-
-    QIcon icon(const QFileInfo& Info) const override
-    {
-        if (!Info.isFile())
-            return icon(Info.isDir() ? Folder : File);
-        const QIcon ByName = QIcon::fromTheme(TypeByName(Info).iconName());
-        return ByName.isNull() ? icon(File) : ByName;
-    }
-
-    QString type(const QFileInfo& Info) const override
-    {
-        if (!Info.isFile())
-            return QAbstractFileIconProvider::type(Info);  // a folder, a link or a drive, from its status
-        const QMimeType Type = TypeByName(Info);
-        return Type.comment().isEmpty() ? Type.name() : Type.comment();
-    }
-
-private:
-    // The database's guess from the name, which opens nothing; plain bytes when the name does not
-    // tell.
-    static QMimeType TypeByName(const QFileInfo& Info)
-    {
-        const QMimeDatabase Types;
-        const QList<QMimeType> ByName = Types.mimeTypesForFileName(Info.fileName());
-        return ByName.isEmpty() ? Types.mimeTypeForName(QStringLiteral("application/octet-stream")) : ByName.first();
-    }
-};
-
-QAbstractFileIconProvider* NameIconProvider()
+TNameIconProvider& NameIconProvider()
 {
     static TNameIconProvider Provider;
-    return &Provider;
+    return Provider;
 }
 
 // A name as the toolkit shows it: the file system's bytes read as UTF-8, with U+FFFD for each
@@ -172,30 +142,97 @@ bool ExistsAsShown(const QString& Path)
 
 // The toolkit's dialog, with the typed name read as the standard dialogs read it: a pattern shows
 // the matching files instead of ending the dialog, and the open dialog takes a name without a dot
-// as typed when such a file exists, adding the default suffix only when it does not.
+// as typed when such a file exists, adding the default suffix only when it does not. Its list
+// holds every file of the folder, also those whose names the toolkit cannot give back.
 class TNameDialog : public QFileDialog {
 public:
     TNameDialog(const QStringList& Filters, QWidget* Parent) : QFileDialog(Parent), FFilters(Filters)
     {
         // The toolkit's own dialog, whose model takes the provider once it exists.
         setOption(QFileDialog::DontUseNativeDialog);
-        setIconProvider(NameIconProvider());
+        setIconProvider(&NameIconProvider());
         setNameFilters(Filters);
+        FListing = new TFullListing(NameIconProvider(), this);
+        setProxyModel(FListing);
+        ChooseAddedFiles();
     }
 
     // The one file chosen, once the dialog has been accepted.
     QString ChosenFile() const;
+    // The bytes of Path when it is a file chosen from the list that the toolkit cannot give back.
+    std::optional<std::string> ListedBytes(const QString& Path) const;
 
 protected:
     void accept() override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     QLineEdit* NameEdit() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+    QListView* List() const { return findChild<QListView*>(QStringLiteral("listView")); }
     QString TypedName() const { return NameEdit() ? NameEdit()->text() : QString(); }
     void ShowOnly(const QString& Pattern);
+    void ChooseAddedFiles();
+    void Choose(const QModelIndex& Added);
 
     QStringList FFilters;
+    TFullListing* FListing;
 };
+
+// The toolkit takes a file it lists by the name in its model. For the files added to it, a
+// selection puts the name into the name box as the toolkit does for its own (only a user selects
+// them: what is typed selects only the toolkit's own files), and the keys and clicks that choose a
+// file (Return, a double click) choose it here, before the toolkit would take it for a folder that
+// has no path.
+void TNameDialog::ChooseAddedFiles()
+{
+    for (QAbstractItemView* View : {static_cast<QAbstractItemView*>(List()),
+                                    static_cast<QAbstractItemView*>(findChild<QTreeView*>(QStringLiteral("treeView")))}) {
+        View->installEventFilter(this);
+        View->viewport()->installEventFilter(this);
+    }
+    connect(List()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList Rows = List()->selectionModel()->selectedRows();
+        // Quietly: the toolkit would look the name up in its model, not find it and, with the focus
+        // in the name box, drop the selection.
+        if (Rows.size() == 1 && FListing->IsAdded(Rows.first())) {
+            const QSignalBlocker Quiet(NameEdit());
+            NameEdit()->setText(Rows.first().data().toString());
+        }
+    });
+}
+
+bool TNameDialog::eventFilter(QObject* Watched, QEvent* Event)
+{
+    const auto* View = qobject_cast<QAbstractItemView*>(Watched);
+    const auto* Port = View ? nullptr : qobject_cast<QAbstractItemView*>(Watched->parent());
+    QModelIndex Chosen;
+    if (View && Event->type() == QEvent::KeyPress) {
+        const int Key = static_cast<QKeyEvent*>(Event)->key();
+        if (Key == Qt::Key_Return || Key == Qt::Key_Enter)
+            Chosen = View->currentIndex();
+    } else if (Port && Event->type() == QEvent::MouseButtonDblClick) {
+        Chosen = Port->indexAt(static_cast<QMouseEvent*>(Event)->position().toPoint());
+    }
+    if (!FListing->IsAdded(Chosen))
+        return QFileDialog::eventFilter(Watched, Event);
+    Choose(Chosen);
+    return true;
+}
+
+void TNameDialog::Choose(const QModelIndex& Added)
+{
+    List()->selectionModel()->setCurrentIndex(Added, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    accept();
+}
+
+std::optional<std::string> TNameDialog::ListedBytes(const QString& Path) const
+{
+    for (const QModelIndex& Row : List()->selectionModel()->selectedRows()) {
+        if (FListing->IsAdded(Row) && Row.data(QFileSystemModel::FilePathRole).toString() == Path)
+            return Row.data(TFullListing::NameBytesRole).toByteArray().toStdString();
+    }
+    return std::nullopt;
+}
 
 void TNameDialog::accept()
 {
@@ -256,7 +293,9 @@ bool TFileDialog::Execute()
     if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return false;
     const QString Chosen = Dialog.ChosenFile();
-    const std::optional<std::string> Bytes = NameBytes(Chosen);
+    std::optional<std::string> Bytes = Dialog.ListedBytes(Chosen);
+    if (!Bytes)
+        Bytes = NameBytes(Chosen);
     if (!Bytes) {
         const std::string AsGiven = Encoded(Chosen);
         const AnsiString Name(AsGiven.data(), static_cast<int>(AsGiven.size()));

@@ -24,10 +24,11 @@ public:
     int FilterIndex = 1;
 
     // Runs the dialog modally; false when the user cancels. A name typed with a wildcard shows the
-    // files it matches and leaves the dialog open. A name typed as the dialog shows names is that
-    // file, also where its name is spelt decomposed or is not UTF-8 (shown with U+FFFD for each
-    // such byte; the toolkit's listing leaves such names out); a name that several files show as
-    // raises EFOpenError or EFCreateError.
+    // files it matches and leaves the dialog open. The list holds every file of the folder, also
+    // those whose names are not UTF-8 (shown with U+FFFD for each such byte), and a file chosen in
+    // it is that file. A name typed as the dialog shows names is that file, also where its name is
+    // spelt decomposed or is not UTF-8; a name typed that several files show as raises EFOpenError
+    // or EFCreateError.
     bool Execute();
 
     void SetProperty(const AnsiString& PropertyName, const TPropertyValue& Value) override;

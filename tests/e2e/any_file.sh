@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Every file a user has, through the real editor's dialogs on a real X server, as root and as an
 # ordinary user: names in other scripts, decomposed or not UTF-8, opened, saved over and saved
-# new; files of /proc and /sys, which report a wrong size; a FIFO whose writer waits, which must
+# new, and a name that is not UTF-8 chosen from the dialog's list; files of /proc and /sys, which report a wrong size; a FIFO whose writer waits, which must
 # go on waiting; a file that another program holds locked, which a save must leave alone. As root
 # also the open dialog in /proc, which must answer and open a typed name, then end on SIGTERM, and
 # in a folder of 20,000 files.
@@ -48,6 +48,37 @@ test_names_in_any_script() {
   check "$run_as: no other file appeared" \
     test "$(cd "$data" && find . -type f | LC_ALL=C sort | tr '\n' ' ')" = \
     "$(printf './%s\n' "Łódź.txt" $'Mu\xcc\x88ller.txt' $'bad\xff.txt' "日本/neu→.txt" "日本/pfeil→.txt" | LC_ALL=C sort | tr '\n' ' ')"
+}
+
+# A name that is not UTF-8 is in the open dialog's list, after a.txt, and chosen there by keys it
+# opens: from the name box Shift+Tab goes to the list's first file, Down selects the next one and
+# puts its name, as the dialog shows it, into the box; Return in the list opens it.
+test_a_name_chosen_from_the_list() {
+  local data=$1 dialog
+  mkdir -p "$data/liste"
+  printf 'aus der Liste' > "$data/liste/"$'bad\xff.txt'
+  printf 'a' > "$data/liste/a.txt"
+  own "$data/liste"
+  dialog=$(open_file_dialog f) || { fail "$run_as: the open dialog appeared"; return; }
+  type_into_dialog "$dialog" "$data/liste/"
+  sleep 1
+  xdotool key shift+Tab Down
+  sleep 0.3
+  printf '(nichts kopiert)' | xclip -selection clipboard
+  xdotool key Tab ctrl+a ctrl+c
+  sleep 0.2
+  check "$run_as: the list shows bad\\xff.txt as \"bad�.txt\"" \
+    test "$(timeout 5 xclip -o -selection clipboard)" = "bad�.txt"
+  xdotool key shift+Tab Return
+  if ! wait_window_count '^(Open|Öffnen)' 0; then
+    fail "$run_as: bad\\xff.txt chosen from the list opens"
+    # Closes the dialog, which would keep the main window from the focus the runs after this need.
+    xdotool windowfocus --sync "$dialog" key Escape
+    wait_window_count '^(Open|Öffnen)' 0
+    return
+  fi
+  pass "$run_as: bad\\xff.txt chosen from the list opens"
+  check "$run_as: bad\\xff.txt chosen from the list is the editor's text" test "$(editor_text)" = "aus der Liste"
 }
 
 # Files that report a size of 0 (/proc) or of a page (/sys) open with what they hold.
@@ -150,6 +181,7 @@ run_every_case() {
   start_editor "${as_user[@]}" || return
   type_text "bleibt"
   test_names_in_any_script "$data"
+  test_a_name_chosen_from_the_list "$data"
   test_files_that_report_a_wrong_size "$data"
   test_a_fifo_with_a_waiting_writer "$data"
   test_a_save_over_a_locked_file "$data"
