@@ -282,6 +282,7 @@ void TEditControl::MeasureFont()
     FLineHeight = std::max(1, Metrics.height());
     FAscent = Metrics.ascent();
     FRawFont = QRawFont::fromFont(font());
+    FOverhang = 0;
     TAdvances Advances;
     for (int Byte = 0; Byte < 256; ++Byte) {
         const auto Character = static_cast<char32_t>(AnsiCharToUnicode(static_cast<unsigned char>(Byte)));
@@ -294,6 +295,8 @@ void TEditControl::MeasureFont()
             Advances.Width[Byte] = Metrics.horizontalAdvance(FMnemonics[Byte]) + 2 * MnemonicPadding;
         else
             Advances.Width[Byte] = Metrics.horizontalAdvance(Shown);
+        if (!Mnemonic && !IsLineEndByte(static_cast<unsigned char>(Byte)))
+            FOverhang = std::max(FOverhang, -Metrics.leftBearing(Shown.front()));
         const QList<quint32> Glyphs = FRawFont.glyphIndexesForString(Shown);
         FGlyphs[Byte] = Glyphs.size() == 1 ? Glyphs.front() : 0;
     }
@@ -319,7 +322,9 @@ void TEditControl::SelectionChanged()
     const int Length = Text().Length();
     const int From = std::min({FSelectionShown.Start(), Selected.Start(), Length});
     const int To = std::min(std::max(FSelectionShown.End(), Selected.End()), Length);
-    UpdateLines(FLines.LineOf(From), FLines.LineOf(To));
+    const int First = FLines.LineOf(From);
+    const int Last = FLines.LineOf(To);
+    UpdateLines(First, Last, First == Last ? ChangedFrom(From) : 0);
     FSelectionShown = Selected;
     NotifySelectionChanged(this, Selected);
     if (hasFocus())
@@ -327,7 +332,14 @@ void TEditControl::SelectionChanged()
                                                Qt::ImSurroundingText | Qt::ImCurrentSelection);
 }
 
-void TEditControl::UpdateLines(int First, int Last)
+// Left of the character at Offset its line stays as it was drawn, but for the ink of a glyph at
+// Offset, which may reach to the left of where the glyph is placed.
+int TEditControl::ChangedFrom(int Offset) const
+{
+    return std::max(0, PointOf(Offset).x() - FOverhang - 1);
+}
+
+void TEditControl::UpdateLines(int First, int Last, int Left)
 {
     const int64_t Top = static_cast<int64_t>(First - FirstVisibleLine()) * FLineHeight;
     const int64_t Bottom = (static_cast<int64_t>(Last) - FirstVisibleLine() + 1) * FLineHeight;
@@ -336,7 +348,7 @@ void TEditControl::UpdateLines(int First, int Last)
         return;
     const auto ClippedTop = static_cast<int>(std::max<int64_t>(Top, 0));
     const auto ClippedBottom = static_cast<int>(std::min(Bottom, Height));
-    viewport()->update(QRect(0, ClippedTop, viewport()->width(), ClippedBottom - ClippedTop));
+    viewport()->update(QRect(Left, ClippedTop, viewport()->width() - Left, ClippedBottom - ClippedTop));
 }
 
 int TEditControl::VisibleLines() const
@@ -629,7 +641,9 @@ void TEditControl::LinesChanged(const TTextChange& Change)
     UpdateScrollBars();
     // The lines below move only when the number of lines changes.
     const bool SameLines = FLines.LineCount() == LinesBefore;
-    UpdateLines(FLines.LineOf(Change.From), SameLines ? FLines.LineOf(Change.From + Change.Inserted) : INT_MAX / 2);
+    const int First = FLines.LineOf(Change.From);
+    const int Last = SameLines ? FLines.LineOf(Change.From + Change.Inserted) : INT_MAX / 2;
+    UpdateLines(First, Last, First == Last ? ChangedFrom(Change.From) : 0);
 }
 
 void TEditControl::ReplaceSelection(const AnsiString& Inserted, TEditKind Kind)

@@ -38,8 +38,10 @@ double Luminance(const QColor& Color)
 // How far two colours stand apart, from 1 : 1 for the same colour to 21 : 1 for black on white.
 double ContrastRatio(const QColor& One, const QColor& Other)
 {
-    const double Lighter = std::max(Luminance(One), Luminance(Other));
-    const double Darker = std::min(Luminance(One), Luminance(Other));
+    const double OneLuminance = Luminance(One);
+    const double OtherLuminance = Luminance(Other);
+    const double Lighter = std::max(OneLuminance, OtherLuminance);
+    const double Darker = std::min(OneLuminance, OtherLuminance);
     return (Lighter + 0.05) / (Darker + 0.05);
 }
 
@@ -71,8 +73,11 @@ public:
 
     QTextOption Options() const
     {
+        // Measured once for each font: a count that changes with every key is laid out anew.
+        if (FTabStop <= 0)
+            FTabStop = 8.0 * fontMetrics().averageCharWidth();
         QTextOption Option(Qt::AlignLeft | Qt::AlignTop);
-        Option.setTabStopDistance(8.0 * fontMetrics().averageCharWidth());
+        Option.setTabStopDistance(FTabStop);
         Option.setWrapMode(WordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
         return Option;
     }
@@ -137,8 +142,10 @@ protected:
 
     void changeEvent(QEvent* Event) override
     {
-        if (Event->type() == QEvent::FontChange)
+        if (Event->type() == QEvent::FontChange) {
             FOneLine.reset();
+            FTabStop = 0;
+        }
         TAccessibleLabelWidget::changeEvent(Event);
     }
 
@@ -174,6 +181,7 @@ private:
 
     TLabel* FLabel;
     mutable std::unique_ptr<QTextLayout> FOneLine;
+    mutable qreal FTabStop = 0;
 };
 
 TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, HandleOf(new TLabelWidget(this)))

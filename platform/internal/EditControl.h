@@ -114,7 +114,9 @@ private:
     void Replace(int From, int To, const AnsiString& Inserted, TEditKind Kind);
     void TextChanged();
     void SelectionChanged();
-    void UpdateLines(int First, int Last);
+    // Draws the lines First to Last again, from Left in the viewport to its right edge.
+    void UpdateLines(int First, int Last, int Left = 0);
+    int ChangedFrom(int Offset) const;
     void OfferPrimarySelection() const;
     void PasteAt(int Offset, const QString& Text);
     void MeasureFont();
@@ -136,6 +138,7 @@ private:
     int FLineHeight = 1;
     int FAscent = 1;
     int FCharWidth = 1;
+    int FOverhang = 0;  // the most pixels a glyph's ink reaches left of where it is placed
     int64_t FHorizontalScale = 1;  // pixels a step of the horizontal scroll bar stands for
     int64_t FWantedX = -1;         // the x that moves up and down keep to
     QString FPreedit;              // what an input method composes at the caret
