@@ -21,7 +21,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 #include <climits>
@@ -220,6 +223,61 @@ void NotifySelectionChanged(TEditControl* Control, const TSelection& Selection)
     QAccessible::updateAccessibility(&Selected);
 }
 
+// A scroll bar whose thumb, when only its value changes, is drawn again where it was and where it
+// is now, not along the whole bar: a jump from one end of a long line to the other moves the
+// thumb across the bar on every key. While the mouse is over the bar or drags the thumb, the
+// toolkit draws it whole with its hover and pressed looks.
+class TThumbScrollBar : public QScrollBar {
+public:
+    explicit TThumbScrollBar(Qt::Orientation Orientation) : QScrollBar(Orientation) {}
+
+protected:
+    void sliderChange(SliderChange Change) override
+    {
+        if (Change != SliderValueChange || !Quiet() || FThumbShown.isNull()) {
+            QScrollBar::sliderChange(Change);
+            return;
+        }
+        // The style draws the thumb's outline a pixel beyond its rectangle.
+        constexpr int Outline = 2;
+        update(FThumbShown.adjusted(-Outline, -Outline, Outline, Outline));
+        FThumbShown = Thumb();
+        update(FThumbShown.adjusted(-Outline, -Outline, Outline, Outline));
+    }
+
+    // Each part of the region is drawn with a clip of its own rectangle: the toolkit's painter
+    // draws a bar's lines pixel by pixel, and hands them to other threads, under a clip of
+    // several rectangles or of the widget's region alone.
+    void paintEvent(QPaintEvent* Event) override
+    {
+        FThumbShown = Thumb();
+        if (!Quiet()) {
+            QScrollBar::paintEvent(Event);
+            return;
+        }
+        QPainter Painter(this);
+        QStyleOptionSlider Option;
+        initStyleOption(&Option);
+        Option.subControls = QStyle::SC_All;
+        for (const QRect& Part : Event->region()) {
+            Painter.setClipRect(Part);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &Option, &Painter, this);
+        }
+    }
+
+private:
+    bool Quiet() const { return !underMouse() && !isSliderDown(); }
+
+    QRect Thumb() const
+    {
+        QStyleOptionSlider Option;
+        initStyleOption(&Option);
+        return style()->subControlRect(QStyle::CC_ScrollBar, &Option, QStyle::SC_ScrollBarSlider, this);
+    }
+
+    QRect FThumbShown;  // where the thumb was drawn last
+};
+
 }  // namespace
 
 TEditControl::TUserAction::~TUserAction()
@@ -243,6 +301,7 @@ TEditControl::TEditControl(QWidget* Parent) : QAbstractScrollArea(Parent)
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBar(new TThumbScrollBar(Qt::Horizontal));
     AccessibilityListens();  // watches from now on
     MeasureFont();
     TextChanged();
@@ -550,10 +609,14 @@ void TEditControl::resizeEvent(QResizeEvent* Event)
     UpdateScrollBars();
 }
 
-// Drawn from the scroll bars' values, so the viewport is drawn anew rather than moved.
-void TEditControl::scrollContentsBy(int, int)
+// Drawn from the scroll bars' values, so the viewport is drawn anew rather than moved. Below the
+// last line it is empty at every horizontal offset, so a horizontal scroll draws the lines only.
+void TEditControl::scrollContentsBy(int, int Dy)
 {
-    viewport()->update();
+    if (Dy == 0)
+        UpdateLines(FirstVisibleLine(), FLines.LineCount() - 1);
+    else
+        viewport()->update();
 }
 
 void TEditControl::changeEvent(QEvent* Event)
