@@ -553,7 +553,7 @@ void TEditControl::PaintLine(QPainter& Painter, int Line, int Top) const
     std::vector<TMissing> Missing;  // glyphs the font lacks, drawn by the toolkit's fallback
     int Offset = From;
     bool Done = false;
-    ForEachPiece(FLines.Text(), From, End, [&](const char* Bytes, size_t Length) {
+    const auto Visit = [&](const char* Bytes, size_t Length) {
         for (size_t Index = 0; Index < Length && !Done; ++Index, ++Offset) {
             const auto Byte = static_cast<unsigned char>(Bytes[Index]);
             const int64_t Next = Advances.After(X, Byte);
@@ -573,7 +573,14 @@ void TEditControl::PaintLine(QPainter& Painter, int Line, int Top) const
             X = Next;
             Done = X >= Right;
         }
-    });
+    };
+    // Taken in pieces of a few screens' width, so that the rest of a long line is not visited.
+    constexpr int Piece = 4096;
+    for (int PieceStart = From; PieceStart < End && !Done;) {
+        const int PieceEnd = PieceStart + std::min(Piece, End - PieceStart);
+        ForEachPiece(FLines.Text(), PieceStart, PieceEnd, Visit);
+        PieceStart = PieceEnd;
+    }
     // A selected line end shows as a space's width.
     if (!Done && Selected.Start() <= End && Selected.End() > End && End < FLines.NextLineStart(Line))
         Painter.fillRect(QRectF(ScreenX(X), Top, Advances.Width[' '], FLineHeight), Highlight);
