@@ -245,9 +245,9 @@ protected:
         update(FThumbShown.adjusted(-Outline, -Outline, Outline, Outline));
     }
 
-    // Each part of the region is drawn with a clip of its own rectangle: the toolkit's painter
-    // draws a bar's lines pixel by pixel, and hands them to other threads, under a clip of
-    // several rectangles or of the widget's region alone.
+    // Each part of the region is drawn under a clip of its own rectangle: under a clip of several
+    // rectangles the toolkit's painter draws a bar's lines pixel by pixel and hands them to other
+    // threads. A line drawn in parts may come out a shade lighter or darker than drawn whole.
     void paintEvent(QPaintEvent* Event) override
     {
         FThumbShown = Thumb();
