@@ -225,16 +225,41 @@ void NotifySelectionChanged(TEditControl* Control, const TSelection& Selection)
 
 // A scroll bar whose thumb, when only its value changes, is drawn again where it was and where it
 // is now, not along the whole bar: a jump from one end of a long line to the other moves the
-// thumb across the bar on every key. While the mouse is over the bar or drags the thumb, the
-// toolkit draws it whole with its hover and pressed looks.
+// thumb across the bar on every key. While a mouse button is held on it, the toolkit draws it
+// whole with its pressed looks; the part the mouse is over is shown as the toolkit shows it.
 class TThumbScrollBar : public QScrollBar {
 public:
     explicit TThumbScrollBar(Qt::Orientation Orientation) : QScrollBar(Orientation) {}
 
 protected:
+    bool event(QEvent* Event) override
+    {
+        // The part under the mouse, found as the toolkit finds it on the same events.
+        switch (Event->type()) {
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove: FHovered = PartAt(static_cast<QHoverEvent*>(Event)->position().toPoint()); break;
+        case QEvent::HoverLeave: FHovered = QStyle::SC_None; break;
+        default: break;
+        }
+        return QScrollBar::event(Event);
+    }
+
+    void mousePressEvent(QMouseEvent* Event) override
+    {
+        FHeld = true;
+        QScrollBar::mousePressEvent(Event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* Event) override
+    {
+        QScrollBar::mouseReleaseEvent(Event);
+        FHeld = Event->buttons() != Qt::NoButton;
+        update();
+    }
+
     void sliderChange(SliderChange Change) override
     {
-        if (Change != SliderValueChange || !Quiet() || FThumbShown.isNull()) {
+        if (Change != SliderValueChange || FHeld || FThumbShown.isNull()) {
             QScrollBar::sliderChange(Change);
             return;
         }
@@ -251,14 +276,13 @@ protected:
     void paintEvent(QPaintEvent* Event) override
     {
         FThumbShown = Thumb();
-        if (!Quiet()) {
+        if (FHeld) {
             QScrollBar::paintEvent(Event);
             return;
         }
         QPainter Painter(this);
-        QStyleOptionSlider Option;
-        initStyleOption(&Option);
-        Option.subControls = QStyle::SC_All;
+        QStyleOptionSlider Option = Options();
+        Option.activeSubControls = FHovered;
         for (const QRect& Part : Event->region()) {
             Painter.setClipRect(Part);
             style()->drawComplexControl(QStyle::CC_ScrollBar, &Option, &Painter, this);
@@ -266,16 +290,29 @@ protected:
     }
 
 private:
-    bool Quiet() const { return !underMouse() && !isSliderDown(); }
-
-    QRect Thumb() const
+    QStyleOptionSlider Options() const
     {
         QStyleOptionSlider Option;
         initStyleOption(&Option);
+        Option.subControls = QStyle::SC_All;
+        return Option;
+    }
+
+    QStyle::SubControl PartAt(const QPoint& Point) const
+    {
+        const QStyleOptionSlider Option = Options();
+        return style()->hitTestComplexControl(QStyle::CC_ScrollBar, &Option, Point, this);
+    }
+
+    QRect Thumb() const
+    {
+        const QStyleOptionSlider Option = Options();
         return style()->subControlRect(QStyle::CC_ScrollBar, &Option, QStyle::SC_ScrollBarSlider, this);
     }
 
     QRect FThumbShown;  // where the thumb was drawn last
+    QStyle::SubControl FHovered = QStyle::SC_None;
+    bool FHeld = false;  // a mouse button is held on the bar
 };
 
 }  // namespace
