@@ -42,6 +42,24 @@ void ReadOn(TRunWidth& Run, std::int64_t Width, bool Tab, int TabWidth)
     Run.After = 0;
 }
 
+// The seeks read on inside a chunk a block of bytes at a time while the block holds no TAB, and
+// byte by byte where it does: a block's width is a sum its bytes add to side by side.
+constexpr int Block = 8;
+
+// Whether the Block bytes hold no TAB, and their width.
+bool TabFreeWidth(const std::array<int, 256>& Advance, const char* Bytes, std::int64_t& Width)
+{
+    int Sum = 0;
+    bool Tab = false;
+    for (int Index = 0; Index < Block; ++Index) {
+        const auto Byte = static_cast<unsigned char>(Bytes[Index]);
+        Sum += Advance[Byte];
+        Tab |= Byte == '\t';
+    }
+    Width = Sum;
+    return !Tab;
+}
+
 }  // namespace
 
 TLineWidths TLineWidthsSummary::Of(const char* Bytes, std::size_t Length) const
@@ -142,8 +160,17 @@ std::int64_t TLineWidthsSummary::XInLine(const AnsiString& Text, int LineStart, 
         Text.Seek(*this, [Offset](const TLineWidths& Widths) { return Widths.Length >= Offset; });
     int From = 0;
     std::int64_t X = XAtChunk(Found, LineStart, From);
-    for (int Index = From - Found.Start; Index < Offset - Found.Start; ++Index)
-        X = FAdvances.After(X, static_cast<unsigned char>(Found.Bytes[Index]));
+    const int Stop = Offset - Found.Start;
+    for (int Index = From - Found.Start; Index < Stop;) {
+        std::int64_t Width = 0;
+        if (Stop - Index >= Block && TabFreeWidth(FAdvances.Width, Found.Bytes + Index, Width)) {
+            X += Width;
+            Index += Block;
+            continue;
+        }
+        for (const int BlockEnd = std::min(Stop, Index + Block); Index < BlockEnd; ++Index)
+            X = FAdvances.After(X, static_cast<unsigned char>(Found.Bytes[Index]));
+    }
     return X;
 }
 
@@ -162,11 +189,21 @@ int TLineWidthsSummary::FirstReaching(const AnsiString& Text, int LineStart, int
     }
     int Offset = 0;
     std::int64_t At = XAtChunk(Found, LineStart, Offset);
-    for (; Offset < LineEnd; ++Offset) {
+    const int ChunkEnd = Found.Start + Found.Length;
+    while (Offset < LineEnd) {
+        // A block of the line without a TAB whose end does not reach beyond X holds no byte that does.
+        std::int64_t Width = 0;
+        if (std::min(LineEnd, ChunkEnd) - Offset >= Block &&
+            TabFreeWidth(FAdvances.Width, Found.Bytes + (Offset - Found.Start), Width) && At + Width <= X) {
+            At += Width;
+            Offset += Block;
+            continue;
+        }
         const std::int64_t Next = FAdvances.After(At, static_cast<unsigned char>(Found.Bytes[Offset - Found.Start]));
         if (Next > X)
             break;
         At = Next;
+        ++Offset;
     }
     StartX = At;
     return Offset;

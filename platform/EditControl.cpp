@@ -21,7 +21,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 #include <climits>
@@ -220,6 +223,98 @@ void NotifySelectionChanged(TEditControl* Control, const TSelection& Selection)
     QAccessible::updateAccessibility(&Selected);
 }
 
+// A scroll bar whose thumb, when only its value changes, is drawn again where it was and where it
+// is now, not along the whole bar: a jump from one end of a long line to the other moves the
+// thumb across the bar on every key. While a mouse button is held on it, the toolkit draws it
+// whole with its pressed looks; the part the mouse is over is shown as the toolkit shows it.
+class TThumbScrollBar : public QScrollBar {
+public:
+    explicit TThumbScrollBar(Qt::Orientation Orientation) : QScrollBar(Orientation) {}
+
+protected:
+    bool event(QEvent* Event) override
+    {
+        // The part under the mouse, found as the toolkit finds it on the same events.
+        switch (Event->type()) {
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove: FHovered = PartAt(static_cast<QHoverEvent*>(Event)->position().toPoint()); break;
+        case QEvent::HoverLeave: FHovered = QStyle::SC_None; break;
+        default: break;
+        }
+        return QScrollBar::event(Event);
+    }
+
+    void mousePressEvent(QMouseEvent* Event) override
+    {
+        FHeld = true;
+        QScrollBar::mousePressEvent(Event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* Event) override
+    {
+        QScrollBar::mouseReleaseEvent(Event);
+        FHeld = Event->buttons() != Qt::NoButton;
+        update();
+    }
+
+    void sliderChange(SliderChange Change) override
+    {
+        if (Change != SliderValueChange || FHeld || FThumbShown.isNull()) {
+            QScrollBar::sliderChange(Change);
+            return;
+        }
+        // The style draws the thumb's outline a pixel beyond its rectangle.
+        constexpr int Outline = 2;
+        update(FThumbShown.adjusted(-Outline, -Outline, Outline, Outline));
+        FThumbShown = Thumb();
+        update(FThumbShown.adjusted(-Outline, -Outline, Outline, Outline));
+    }
+
+    // Each part of the region is drawn under a clip of its own rectangle: under a clip of several
+    // rectangles the toolkit's painter draws a bar's lines pixel by pixel and hands them to other
+    // threads. A line drawn in parts may come out a shade lighter or darker than drawn whole.
+    void paintEvent(QPaintEvent* Event) override
+    {
+        FThumbShown = Thumb();
+        if (FHeld) {
+            QScrollBar::paintEvent(Event);
+            return;
+        }
+        QPainter Painter(this);
+        QStyleOptionSlider Option = Options();
+        Option.activeSubControls = FHovered;
+        for (const QRect& Part : Event->region()) {
+            Painter.setClipRect(Part);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &Option, &Painter, this);
+        }
+    }
+
+private:
+    QStyleOptionSlider Options() const
+    {
+        QStyleOptionSlider Option;
+        initStyleOption(&Option);
+        Option.subControls = QStyle::SC_All;
+        return Option;
+    }
+
+    QStyle::SubControl PartAt(const QPoint& Point) const
+    {
+        const QStyleOptionSlider Option = Options();
+        return style()->hitTestComplexControl(QStyle::CC_ScrollBar, &Option, Point, this);
+    }
+
+    QRect Thumb() const
+    {
+        const QStyleOptionSlider Option = Options();
+        return style()->subControlRect(QStyle::CC_ScrollBar, &Option, QStyle::SC_ScrollBarSlider, this);
+    }
+
+    QRect FThumbShown;  // where the thumb was drawn last
+    QStyle::SubControl FHovered = QStyle::SC_None;
+    bool FHeld = false;  // a mouse button is held on the bar
+};
+
 }  // namespace
 
 TEditControl::TUserAction::~TUserAction()
@@ -243,6 +338,7 @@ TEditControl::TEditControl(QWidget* Parent) : QAbstractScrollArea(Parent)
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBar(new TThumbScrollBar(Qt::Horizontal));
     AccessibilityListens();  // watches from now on
     MeasureFont();
     TextChanged();
@@ -506,7 +602,7 @@ void TEditControl::PaintLine(QPainter& Painter, int Line, int Top) const
     std::vector<TMissing> Missing;  // glyphs the font lacks, drawn by the toolkit's fallback
     int Offset = From;
     bool Done = false;
-    ForEachPiece(FLines.Text(), From, End, [&](const char* Bytes, size_t Length) {
+    const auto Visit = [&](const char* Bytes, size_t Length) {
         for (size_t Index = 0; Index < Length && !Done; ++Index, ++Offset) {
             const auto Byte = static_cast<unsigned char>(Bytes[Index]);
             const int64_t Next = Advances.After(X, Byte);
@@ -526,7 +622,14 @@ void TEditControl::PaintLine(QPainter& Painter, int Line, int Top) const
             X = Next;
             Done = X >= Right;
         }
-    });
+    };
+    // Taken in pieces of a few screens' width, so that the rest of a long line is not visited.
+    constexpr int Piece = 4096;
+    for (int PieceStart = From; PieceStart < End && !Done;) {
+        const int PieceEnd = PieceStart + std::min(Piece, End - PieceStart);
+        ForEachPiece(FLines.Text(), PieceStart, PieceEnd, Visit);
+        PieceStart = PieceEnd;
+    }
     // A selected line end shows as a space's width.
     if (!Done && Selected.Start() <= End && Selected.End() > End && End < FLines.NextLineStart(Line))
         Painter.fillRect(QRectF(ScreenX(X), Top, Advances.Width[' '], FLineHeight), Highlight);
@@ -562,10 +665,14 @@ void TEditControl::resizeEvent(QResizeEvent* Event)
     UpdateScrollBars();
 }
 
-// Drawn from the scroll bars' values, so the viewport is drawn anew rather than moved.
-void TEditControl::scrollContentsBy(int, int)
+// Drawn from the scroll bars' values, so the viewport is drawn anew rather than moved. Below the
+// last line it is empty at every horizontal offset, so a horizontal scroll draws the lines only.
+void TEditControl::scrollContentsBy(int, int Dy)
 {
-    viewport()->update();
+    if (Dy == 0)
+        UpdateLines(FirstVisibleLine(), FLines.LineCount() - 1);
+    else
+        viewport()->update();
 }
 
 void TEditControl::changeEvent(QEvent* Event)

@@ -25,6 +25,7 @@ void TTextLines::Edit(const AnsiString& Text)
 {
     FText = Text;
     FKnown = {};
+    FKnownX = {};
 }
 
 int TTextLines::LineCount() const
@@ -70,7 +71,9 @@ int TTextLines::LineOf(int Offset) const
 
 int64_t TTextLines::XOfOffset(int Line, int Offset) const
 {
-    return FWidths->XInLine(FText, LineStart(Line), std::min(Offset, LineEnd(Line)));
+    if (FKnownX.Line != Line || FKnownX.Offset != Offset)
+        FKnownX = {Line, Offset, FWidths->XInLine(FText, LineStart(Line), std::min(Offset, LineEnd(Line)))};
+    return FKnownX.X;
 }
 
 int TTextLines::FirstOffsetReaching(int Line, int64_t X, int64_t& StartX) const

@@ -23,7 +23,8 @@ inline bool IsLineEndByte(unsigned char Byte)
 // measured exactly. No line is stored here: each question is answered from the line facts and
 // line widths kept with the text's chunks, in one descent through the text and a read of a chunk
 // at most, so its cost grows neither with the text nor with the line. The two lines asked about
-// last are remembered until the next edit, as a key asks about the caret's line many times.
+// last, and the x asked about last, are remembered until the next edit, as a key asks about the
+// caret's line and x more than once.
 class TTextLines {
 public:
     TTextLines();
@@ -67,10 +68,17 @@ private:
     // The places of the line, or of the nearest line where there is no such line.
     const TKnownLine& Known(int Line) const;
 
+    struct TKnownX {
+        int Line = -1;
+        int Offset = 0;
+        int64_t X = 0;
+    };
+
     AnsiString FText;
     std::shared_ptr<const TLineWidthsSummary> FWidths;
     mutable std::array<TKnownLine, 2> FKnown;
     mutable std::size_t FKnownNext = 0;  // the one found next replaces this one
+    mutable TKnownX FKnownX;
 };
 
 // Calls Visit(bytes, length) for each piece of the bytes From to To in order; no copy of them.

@@ -24,6 +24,7 @@
 #include <QTranslator>
 #include <QWheelEvent>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -595,32 +596,73 @@ TEST_F(EditControlTest, DrawsSelectionControlCharactersAndTheCaretInThePalettesC
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Control->CaretShown(); })) << "it blinks";
 }
 
-// A key draws again only the lines it changes: what the screen shows after each key is what a
-// drawing of the whole viewport shows.
+// Whether two pictures of the same size differ in no pixel by more than a few levels: the
+// toolkit shades a line drawn under one clip a little differently from the same line drawn under
+// another, while a thumb left behind differs from the groove by far more.
+bool LooksAlike(const QImage& One, const QImage& Other)
+{
+    if (One.size() != Other.size())
+        return false;
+    constexpr int Levels = 24;
+    for (int Y = 0; Y < One.height(); ++Y)
+        for (int X = 0; X < One.width(); ++X) {
+            const QColor A = One.pixelColor(X, Y);
+            const QColor B = Other.pixelColor(X, Y);
+            if (std::abs(A.red() - B.red()) > Levels || std::abs(A.green() - B.green()) > Levels ||
+                std::abs(A.blue() - B.blue()) > Levels)
+                return false;
+        }
+    return true;
+}
+
+// A key draws again only the lines it changes, a jump along long lines only the rows that hold
+// lines, and a moved thumb of the scroll bar only where it was and is: what the screen shows after
+// each key is what a drawing of the whole viewport and of the whole bar shows.
 TEST_F(EditControlTest, ShowsAfterEachKeyWhatAWholeDrawingShows)
 {
     Control->clearFocus();  // no caret blinking between the two pictures
-    std::string Text;
+    std::string Lines;
     for (int Line = 0; Line < 40; ++Line)
-        Text += "Zeile " + std::to_string(Line) + (Line % 3 ? "\r\n" : "\n");
-    Start(Text, 20, 20);
+        Lines += "Zeile " + std::to_string(Line) + (Line % 3 ? "\r\n" : "\n");
+    std::string Long;
+    for (int Word = 0; Word < 3000; ++Word)
+        Long += "Wort" + std::to_string(Word) + (Word % 7 ? " " : "\t");
+    const struct {
+        const char* Name;
+        std::string Text;
+        int Caret;
+        std::vector<TStroke> Keys;
+    } Cases[] = {
+        {"short lines", Lines, 20,
+         {T("abc"), K(Qt::Key_Return), K(Qt::Key_Right, Shift), K(Qt::Key_Down, Shift), K(Qt::Key_Backspace),
+          K(Qt::Key_Left), K(Qt::Key_Delete), K(Qt::Key_Up), T("x"), K(Qt::Key_Z, Ctrl), K(Qt::Key_End, CtrlShift),
+          K(Qt::Key_Home)}},
+        {"long lines", "kurz\r\n" + Long + "\r\n" + Long.substr(0, Long.size() / 2), 0,
+         {K(Qt::Key_Down), K(Qt::Key_End), K(Qt::Key_Home), K(Qt::Key_End), T("y"), K(Qt::Key_Down), K(Qt::Key_End),
+          K(Qt::Key_Up), K(Qt::Key_Home, Ctrl), K(Qt::Key_End, Ctrl), K(Qt::Key_Home, Shift), K(Qt::Key_Backspace)}},
+    };
     QScreen* Screen = Control->screen();
-    const auto Shown = [&] {
-        QTest::qWait(10);
-        const QPoint At = Control->viewport()->mapTo(Control, QPoint(0, 0));
-        return Screen->grabWindow(Control->winId(), At.x(), At.y(), Control->viewport()->width(),
-                                  Control->viewport()->height())
+    const auto Shown = [&](QWidget* Widget) {
+        const QPoint At = Widget->mapTo(Control, QPoint(0, 0));
+        return Screen->grabWindow(Control->winId(), At.x(), At.y(), Widget->width(), Widget->height())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     };
-    const std::vector<TStroke> Keys = {T("abc"), K(Qt::Key_Return), K(Qt::Key_Right, Shift), K(Qt::Key_Down, Shift),
-                                       K(Qt::Key_Backspace), K(Qt::Key_Left), K(Qt::Key_Delete), K(Qt::Key_Up),
-                                       T("x"), K(Qt::Key_Z, Ctrl), K(Qt::Key_End, CtrlShift), K(Qt::Key_Home)};
-    for (size_t Step = 0; Step < Keys.size(); ++Step) {
-        Do(Keys[Step]);
-        const QImage OnScreen = Shown();
-        ASSERT_FALSE(OnScreen.isNull());
-        EXPECT_EQ(OnScreen, Grab()) << "after key " << Step;
+    QScrollBar* Bar = Control->horizontalScrollBar();
+    for (const auto& Case : Cases) {
+        Start(Case.Text, Case.Caret, Case.Caret);
+        for (size_t Step = 0; Step < Case.Keys.size(); ++Step) {
+            Do(Case.Keys[Step]);
+            QTest::qWait(10);
+            const QImage OnScreen = Shown(Control->viewport());
+            ASSERT_FALSE(OnScreen.isNull());
+            EXPECT_EQ(OnScreen, Grab()) << Case.Name << ", after key " << Step;
+            if (!Bar->isVisible())
+                continue;
+            const QImage BarShown = Shown(Bar);
+            Bar->repaint();
+            EXPECT_TRUE(LooksAlike(BarShown, Shown(Bar))) << Case.Name << ", the scroll bar after key " << Step;
+        }
     }
 }
 
