@@ -744,7 +744,7 @@ void TEditControl::Replace(int From, int To, const AnsiString& Inserted, TEditKi
 void TEditControl::LinesChanged(const TTextChange& Change)
 {
     const int LinesBefore = FLines.LineCount();
-    FLines.Edit(FEditing.Text());
+    FLines.Edit(FEditing.Text(), Change.From);
     UpdateScrollBars();
     // The lines below move only when the number of lines changes.
     const bool SameLines = FLines.LineCount() == LinesBefore;
