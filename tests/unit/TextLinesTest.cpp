@@ -194,7 +194,8 @@ TEST(TextLines, AfterManyEditsAreTheLinesOfTheEditedText)
             ASSERT_EQ(Lines.FirstOffsetReaching(Line, X, StartX), Fresh.FirstOffsetReaching(Line, X, FreshStartX))
                 << "edit " << Edit;
             ASSERT_EQ(StartX, FreshStartX) << "edit " << Edit;
-            const int Offset = Lines.LineStart(Line) + static_cast<int>(Random() % (Lines.LineEnd(Line) - Lines.LineStart(Line) + 1));
+            const int Length = Lines.LineEnd(Line) - Lines.LineStart(Line);
+            const int Offset = Lines.LineStart(Line) + static_cast<int>(Random() % (Length + 1));
             ASSERT_EQ(Lines.XOfOffset(Line, Offset), Fresh.XOfOffset(Line, Offset)) << "edit " << Edit;
         }
         ASSERT_EQ(StartsOf(Lines), StartsOf(Fresh)) << "edit " << Edit;
