@@ -146,20 +146,26 @@ std::int64_t TLineWidthsSummary::EndX(const TLineWidths& Widths) const
 }
 
 // A chunk that starts before the line is walked from the line's start, at x 0.
-std::int64_t TLineWidthsSummary::XAtChunk(const TChunkFound<TLineWidths>& Found, int LineStart, int& WalkFrom) const
+std::int64_t TLineWidthsSummary::WalkStart(const TChunkFound<TLineWidths>& Found, int LineStart,
+                                           const TLinePoint& Near, bool NearFits, int& WalkFrom) const
 {
     WalkFrom = std::max(Found.Start, LineStart);
+    if (NearFits && Near.Offset >= WalkFrom && Near.Offset <= Found.Start + Found.Length) {
+        WalkFrom = Near.Offset;
+        return Near.X;
+    }
     return Found.Start >= LineStart ? EndX(Found.Before) : 0;
 }
 
-std::int64_t TLineWidthsSummary::XInLine(const AnsiString& Text, int LineStart, int Offset) const
+std::int64_t TLineWidthsSummary::XInLine(const AnsiString& Text, int LineStart, int Offset,
+                                         const TLinePoint& Near) const
 {
     if (Offset <= LineStart)
         return 0;
     const TChunkFound<TLineWidths> Found =
         Text.Seek(*this, [Offset](const TLineWidths& Widths) { return Widths.Length >= Offset; });
     int From = 0;
-    std::int64_t X = XAtChunk(Found, LineStart, From);
+    std::int64_t X = WalkStart(Found, LineStart, Near, Near.Offset <= Offset, From);
     const int Stop = Offset - Found.Start;
     for (int Index = From - Found.Start; Index < Stop;) {
         std::int64_t Width = 0;
@@ -177,7 +183,7 @@ std::int64_t TLineWidthsSummary::XInLine(const AnsiString& Text, int LineStart, 
 // Inside the line, x grows with every byte, so the beginnings of the text that reach beyond X in
 // the line, or beyond the line, are all those from one on.
 int TLineWidthsSummary::FirstReaching(const AnsiString& Text, int LineStart, int LineEnd, std::int64_t X,
-                                      std::int64_t& StartX) const
+                                      std::int64_t& StartX, const TLinePoint& Near) const
 {
     const TChunkFound<TLineWidths> Found = Text.Seek(*this, [&](const TLineWidths& Widths) {
         return Widths.Length > LineEnd || (Widths.Length > LineStart && EndX(Widths) > X);
@@ -188,7 +194,8 @@ int TLineWidthsSummary::FirstReaching(const AnsiString& Text, int LineStart, int
         return LineEnd;
     }
     int Offset = 0;
-    std::int64_t At = XAtChunk(Found, LineStart, Offset);
+    // No byte before a point at or left of X reaches beyond it.
+    std::int64_t At = WalkStart(Found, LineStart, Near, Near.Offset <= LineEnd && Near.X <= X, Offset);
     const int ChunkEnd = Found.Start + Found.Length;
     while (Offset < LineEnd) {
         // A block of the line without a TAB whose end does not reach beyond X holds no byte that does.

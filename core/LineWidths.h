@@ -62,6 +62,12 @@ struct TLineWidths {
     bool operator!=(const TLineWidths& Other) const { return !(*this == Other); }
 };
 
+// A place in a line whose x is known: a seek in the same line may walk on from it.
+struct TLinePoint {
+    int Offset = -1;  // none
+    std::int64_t X = 0;
+};
+
 // The line widths of texts in one font. Each one made is a summary of its own, which reads every
 // text afresh: keep one for as long as the font holds.
 class TLineWidthsSummary : public TSummary<TLineWidths> {
@@ -75,19 +81,22 @@ public:
     // The width of the widest line of the text.
     std::int64_t Longest(const AnsiString& Text) const;
     // The x of Offset in the line that starts at LineStart, Offset inside that line or at its end.
-    // One descent through the text and a read of one chunk at most, as for every seek here.
-    std::int64_t XInLine(const AnsiString& Text, int LineStart, int Offset) const;
+    // One descent through the text and a read of one chunk at most, as for every seek here; the
+    // read starts at Near where Near is a point of the line in that chunk before the place sought.
+    std::int64_t XInLine(const AnsiString& Text, int LineStart, int Offset, const TLinePoint& Near = {}) const;
     // The first offset of the line LineStart to LineEnd whose character reaches beyond X, or
     // LineEnd where none does, with the x it starts at.
-    int FirstReaching(const AnsiString& Text, int LineStart, int LineEnd, std::int64_t X, std::int64_t& StartX) const;
+    int FirstReaching(const AnsiString& Text, int LineStart, int LineEnd, std::int64_t X, std::int64_t& StartX,
+                      const TLinePoint& Near = {}) const;
 
 private:
     TRunWidth Then(const TRunWidth& Left, const TRunWidth& Right) const;
     // The x at the end of a beginning of a text, counted from the start of its last line.
     std::int64_t EndX(const TLineWidths& Widths) const;
-    // The x in the line LineStart on at the start of the chunk found, and the offset a walk
-    // through the chunk starts at.
-    std::int64_t XAtChunk(const TChunkFound<TLineWidths>& Found, int LineStart, int& WalkFrom) const;
+    // The offset a walk through the chunk found starts at, and its x in the line LineStart on:
+    // Near where it lies in the chunk and NearFits, else the chunk's or the line's start.
+    std::int64_t WalkStart(const TChunkFound<TLineWidths>& Found, int LineStart, const TLinePoint& Near, bool NearFits,
+                           int& WalkFrom) const;
 
     const TAdvances FAdvances;
 };

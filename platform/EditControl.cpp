@@ -224,8 +224,8 @@ void NotifySelectionChanged(TEditControl* Control, const TSelection& Selection)
 }
 
 // A scroll bar whose thumb, when only its value changes, is drawn again where it was and where it
-// is now, not along the whole bar: a jump from one end of a long line to the other moves the
-// thumb across the bar on every key. While a mouse button is held on it, the toolkit draws it
+// is now, not along the whole bar: a jump from one end of a long line, or of the text, to the other
+// moves the thumb across the bar on every key. While a mouse button is held on it, the toolkit draws it
 // whole with its pressed looks; the part the mouse is over is shown as the toolkit shows it.
 class TThumbScrollBar : public QScrollBar {
 public:
@@ -339,6 +339,7 @@ TEditControl::TEditControl(QWidget* Parent) : QAbstractScrollArea(Parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBar(new TThumbScrollBar(Qt::Horizontal));
+    setVerticalScrollBar(new TThumbScrollBar(Qt::Vertical));
     AccessibilityListens();  // watches from now on
     MeasureFont();
     TextChanged();
@@ -744,7 +745,7 @@ void TEditControl::Replace(int From, int To, const AnsiString& Inserted, TEditKi
 void TEditControl::LinesChanged(const TTextChange& Change)
 {
     const int LinesBefore = FLines.LineCount();
-    FLines.Edit(FEditing.Text());
+    FLines.Edit(FEditing.Text(), Change.From);
     UpdateScrollBars();
     // The lines below move only when the number of lines changes.
     const bool SameLines = FLines.LineCount() == LinesBefore;

@@ -7,6 +7,7 @@
 #include "LineFacts.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 TTextLines::TTextLines() : TTextLines(AnsiString(), TAdvances()) {}
@@ -21,11 +22,35 @@ TTextLines::TTextLines(const AnsiString& Text, std::shared_ptr<const TLineWidths
 {
 }
 
-void TTextLines::Edit(const AnsiString& Text)
+namespace {
+
+// Of the points remembered in Line that Fits, the one furthest on in the line; none without one.
+template <class TKnown, class TFits>
+TLinePoint FurthestFitting(const TKnown& One, const TKnown& Other, int Line, TFits&& Fits)
+{
+    TLinePoint Furthest;
+    for (const TKnown* Known : {&One, &Other})
+        if (Known->Line == Line && Fits(Known->Point) && Known->Point.Offset > Furthest.Offset)
+            Furthest = Known->Point;
+    return Furthest;
+}
+
+// A point stays where the edit changed nothing before it, nor what ends the line before its line.
+template <class TKnown>
+void KeepBefore(TKnown& Known, int From)
+{
+    if (Known.LineStart >= From || Known.Point.Offset > From)
+        Known = {};
+}
+
+}  // namespace
+
+void TTextLines::Edit(const AnsiString& Text, int From)
 {
     FText = Text;
     FKnown = {};
-    FKnownX = {};
+    KeepBefore(FKnownX, From);
+    KeepBefore(FKnownLeft, From);
 }
 
 int TTextLines::LineCount() const
@@ -71,14 +96,24 @@ int TTextLines::LineOf(int Offset) const
 
 int64_t TTextLines::XOfOffset(int Line, int Offset) const
 {
-    if (FKnownX.Line != Line || FKnownX.Offset != Offset)
-        FKnownX = {Line, Offset, FWidths->XInLine(FText, LineStart(Line), std::min(Offset, LineEnd(Line)))};
-    return FKnownX.X;
+    Offset = std::min(Offset, LineEnd(Line));
+    if (FKnownX.Line == Line && FKnownX.Point.Offset == Offset)
+        return FKnownX.Point.X;
+    const TLinePoint Near = FurthestFitting(FKnownX, FKnownLeft, Line,
+                                            [Offset](const TLinePoint& Point) { return Point.Offset <= Offset; });
+    const int Start = LineStart(Line);
+    FKnownX = {Line, Start, {Offset, FWidths->XInLine(FText, Start, Offset, Near)}};
+    return FKnownX.Point.X;
 }
 
 int TTextLines::FirstOffsetReaching(int Line, int64_t X, int64_t& StartX) const
 {
-    return FWidths->FirstReaching(FText, LineStart(Line), LineEnd(Line), X, StartX);
+    const TLinePoint Near =
+        FurthestFitting(FKnownX, FKnownLeft, Line, [X](const TLinePoint& Point) { return Point.X <= X; });
+    const int Start = LineStart(Line);
+    const int Offset = FWidths->FirstReaching(FText, Start, LineEnd(Line), X, StartX, Near);
+    FKnownLeft = {Line, Start, {Offset, StartX}};
+    return Offset;
 }
 
 int TTextLines::OffsetAtX(int Line, int64_t X) const

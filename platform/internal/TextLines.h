@@ -23,8 +23,10 @@ inline bool IsLineEndByte(unsigned char Byte)
 // measured exactly. No line is stored here: each question is answered from the line facts and
 // line widths kept with the text's chunks, in one descent through the text and a read of a chunk
 // at most, so its cost grows neither with the text nor with the line. The two lines asked about
-// last, and the x asked about last, are remembered until the next edit, as a key asks about the
-// caret's line and x more than once.
+// last are remembered until the next edit, as a key asks about the caret's line more than once.
+// The last x asked about and the last left edge found are remembered while no edit changes what
+// lies before them, and the seeks in their line walk on from them: in a long line a key asks about
+// places near the caret and the view's left edge, most of a chunk away from the chunk's start.
 class TTextLines {
 public:
     TTextLines();
@@ -32,9 +34,9 @@ public:
     TTextLines(const AnsiString& Text, const TAdvances& Advances);
     // With the widths of a font, shared with other texts and kept with their chunks.
     TTextLines(const AnsiString& Text, std::shared_ptr<const TLineWidthsSummary> Widths);
-    // Takes the text after an edit. Its chunks not made by the edit keep what was known of them,
-    // so the place of the edit is not needed.
-    void Edit(const AnsiString& Text);
+    // Takes the text after an edit that changed nothing before From. Its chunks not made by the
+    // edit keep what was known of them.
+    void Edit(const AnsiString& Text, int From);
 
     const AnsiString& Text() const { return FText; }
     const TAdvances& Advances() const { return FWidths->Advances(); }
@@ -70,8 +72,8 @@ private:
 
     struct TKnownX {
         int Line = -1;
-        int Offset = 0;
-        int64_t X = 0;
+        int LineStart = 0;
+        TLinePoint Point;
     };
 
     AnsiString FText;
@@ -79,6 +81,7 @@ private:
     mutable std::array<TKnownLine, 2> FKnown;
     mutable std::size_t FKnownNext = 0;  // the one found next replaces this one
     mutable TKnownX FKnownX;
+    mutable TKnownX FKnownLeft;  // the first offset reaching beyond an x, and the x it starts at
 };
 
 // Calls Visit(bytes, length) for each piece of the bytes From to To in order; no copy of them.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <ostream>
 #include <random>
 #include <string>
@@ -139,16 +140,21 @@ TEST(LineWidths, SeeksThroughEditsAgreeWithAWalk)
             ASSERT_EQ(Widths.Longest(Text), PlainLongest(Bytes, Font)) << "edit " << Edit;
             for (const TPlainLine& Line : PlainLines(Bytes)) {
                 const std::vector<std::int64_t> Xs = PlainXs(Bytes, Line, Font);
-                for (int Offset = Line.Start; Offset <= Line.End; ++Offset)
-                    ASSERT_EQ(Widths.XInLine(Text, Line.Start, Offset), Xs[Offset - Line.Start])
-                        << '"' << Bytes << "\" offset " << Offset;
-                for (std::int64_t X = -1; X <= Xs.back() + 1; ++X) {
-                    const auto Reaching = std::upper_bound(Xs.begin() + 1, Xs.end(), X) - 1;
-                    std::int64_t StartX = -2;
-                    ASSERT_EQ(Widths.FirstReaching(Text, Line.Start, Line.End, X, StartX),
-                              Line.Start + (Reaching - Xs.begin()))
-                        << '"' << Bytes << "\" line at " << Line.Start << ", x " << X;
-                    ASSERT_EQ(StartX, *Reaching) << '"' << Bytes << "\" line at " << Line.Start << ", x " << X;
+                // Each seek also from a known point of the line, which it uses where it lies before.
+                const int NearAt = std::uniform_int_distribution<int>(0, Line.End - Line.Start)(Engine);
+                for (const TLinePoint& Near : {TLinePoint(), TLinePoint{Line.Start + NearAt, Xs[NearAt]}}) {
+                    for (int Offset = Line.Start; Offset <= Line.End; ++Offset)
+                        ASSERT_EQ(Widths.XInLine(Text, Line.Start, Offset, Near), Xs[Offset - Line.Start])
+                            << '"' << Bytes << "\" offset " << Offset << ", near " << Near.Offset;
+                    for (std::int64_t X = -1; X <= Xs.back() + 1; ++X) {
+                        const auto Reaching = std::upper_bound(Xs.begin() + 1, Xs.end(), X) - 1;
+                        std::int64_t StartX = -2;
+                        ASSERT_EQ(Widths.FirstReaching(Text, Line.Start, Line.End, X, StartX, Near),
+                                  Line.Start + (Reaching - Xs.begin()))
+                            << '"' << Bytes << "\" line at " << Line.Start << ", x " << X << ", near " << Near.Offset;
+                        ASSERT_EQ(StartX, *Reaching)
+                            << '"' << Bytes << "\" line at " << Line.Start << ", x " << X << ", near " << Near.Offset;
+                    }
                 }
             }
             const int Position = std::uniform_int_distribution<int>(0, Text.Length())(Engine);

@@ -616,8 +616,8 @@ bool LooksAlike(const QImage& One, const QImage& Other)
 }
 
 // A key draws again only the lines it changes, a jump along long lines only the rows that hold
-// lines, and a moved thumb of the scroll bar only where it was and is: what the screen shows after
-// each key is what a drawing of the whole viewport and of the whole bar shows.
+// lines, and a moved thumb of either scroll bar only where it was and is: what the screen shows
+// after each key is what a drawing of the whole viewport and of the whole bars shows.
 TEST_F(EditControlTest, ShowsAfterEachKeyWhatAWholeDrawingShows)
 {
     Control->clearFocus();  // no caret blinking between the two pictures
@@ -636,7 +636,7 @@ TEST_F(EditControlTest, ShowsAfterEachKeyWhatAWholeDrawingShows)
         {"short lines", Lines, 20,
          {T("abc"), K(Qt::Key_Return), K(Qt::Key_Right, Shift), K(Qt::Key_Down, Shift), K(Qt::Key_Backspace),
           K(Qt::Key_Left), K(Qt::Key_Delete), K(Qt::Key_Up), T("x"), K(Qt::Key_Z, Ctrl), K(Qt::Key_End, CtrlShift),
-          K(Qt::Key_Home)}},
+          K(Qt::Key_Home), K(Qt::Key_End, Ctrl), K(Qt::Key_Home, Ctrl), K(Qt::Key_PageDown), K(Qt::Key_End, Ctrl)}},
         {"long lines", "kurz\r\n" + Long + "\r\n" + Long.substr(0, Long.size() / 2), 0,
          {K(Qt::Key_Down), K(Qt::Key_End), K(Qt::Key_Home), K(Qt::Key_End), T("y"), K(Qt::Key_Down), K(Qt::Key_End),
           K(Qt::Key_Up), K(Qt::Key_Home, Ctrl), K(Qt::Key_End, Ctrl), K(Qt::Key_Home, Shift), K(Qt::Key_Backspace)}},
@@ -648,7 +648,6 @@ TEST_F(EditControlTest, ShowsAfterEachKeyWhatAWholeDrawingShows)
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     };
-    QScrollBar* Bar = Control->horizontalScrollBar();
     for (const auto& Case : Cases) {
         Start(Case.Text, Case.Caret, Case.Caret);
         for (size_t Step = 0; Step < Case.Keys.size(); ++Step) {
@@ -657,11 +656,15 @@ TEST_F(EditControlTest, ShowsAfterEachKeyWhatAWholeDrawingShows)
             const QImage OnScreen = Shown(Control->viewport());
             ASSERT_FALSE(OnScreen.isNull());
             EXPECT_EQ(OnScreen, Grab()) << Case.Name << ", after key " << Step;
-            if (!Bar->isVisible())
-                continue;
-            const QImage BarShown = Shown(Bar);
-            Bar->repaint();
-            EXPECT_TRUE(LooksAlike(BarShown, Shown(Bar))) << Case.Name << ", the scroll bar after key " << Step;
+            for (QScrollBar* Bar : {Control->horizontalScrollBar(), Control->verticalScrollBar()}) {
+                if (!Bar->isVisible())
+                    continue;
+                const QImage BarShown = Shown(Bar);
+                Bar->repaint();
+                EXPECT_TRUE(LooksAlike(BarShown, Shown(Bar)))
+                    << Case.Name << ", the " << (Bar == Control->verticalScrollBar() ? "vertical" : "horizontal")
+                    << " scroll bar after key " << Step;
+            }
         }
     }
 }

@@ -157,7 +157,7 @@ TEST(TextLines, AfterAnEditAreTheLinesOfTheEditedText)
         TTextLines Lines(AnsiOf(Case.Before), Advances);
         std::string After = Case.Before;
         After.replace(static_cast<size_t>(Case.From), static_cast<size_t>(Case.Removed), Case.Inserted);
-        Lines.Edit(AnsiOf(After));
+        Lines.Edit(AnsiOf(After), Case.From);
         const TTextLines Fresh(AnsiOf(After), Advances);
         EXPECT_EQ(StartsOf(Lines), StartsOf(Fresh)) << Case.Name;
         EXPECT_EQ(WidthsOf(Lines), WidthsOf(Fresh)) << Case.Name;
@@ -183,8 +183,21 @@ TEST(TextLines, AfterManyEditsAreTheLinesOfTheEditedText)
         const int Removed = static_cast<int>(Random() % std::min<size_t>(6, Text.size() - From + 1));
         const std::string Inserted = RandomText(static_cast<int>(Random() % 5));
         Text.replace(static_cast<size_t>(From), static_cast<size_t>(Removed), Inserted);
-        Lines.Edit(AnsiOf(Text));
+        Lines.Edit(AnsiOf(Text), From);
         const TTextLines Fresh(AnsiOf(Text), Advances);
+        // The points remembered before the edit, and those asked about now, answer as a fresh walk.
+        for (int Question = 0; Question < 3; ++Question) {
+            const int Line = Lines.LineOf(static_cast<int>(Random() % (Text.size() + 1)));
+            const int64_t X = Random() % 40;
+            int64_t StartX = 0;
+            int64_t FreshStartX = 0;
+            ASSERT_EQ(Lines.FirstOffsetReaching(Line, X, StartX), Fresh.FirstOffsetReaching(Line, X, FreshStartX))
+                << "edit " << Edit;
+            ASSERT_EQ(StartX, FreshStartX) << "edit " << Edit;
+            const int Length = Lines.LineEnd(Line) - Lines.LineStart(Line);
+            const int Offset = Lines.LineStart(Line) + static_cast<int>(Random() % (Length + 1));
+            ASSERT_EQ(Lines.XOfOffset(Line, Offset), Fresh.XOfOffset(Line, Offset)) << "edit " << Edit;
+        }
         ASSERT_EQ(StartsOf(Lines), StartsOf(Fresh)) << "edit " << Edit;
         ASSERT_EQ(WidthsOf(Lines), WidthsOf(Fresh)) << "edit " << Edit;
         ASSERT_EQ(Lines.LongestWidth(), Fresh.LongestWidth()) << "edit " << Edit;
@@ -211,7 +224,7 @@ TEST(TextLines, AnswersEachLineQuestionAsAWalkDoesInAnyOrder)
         if (Question % 500 == 499) {
             const int From = static_cast<int>(Random() % Text.size());
             Text.insert(static_cast<size_t>(From), "\r\n");
-            Lines.Edit(AnsiOf(Text));
+            Lines.Edit(AnsiOf(Text), From);
         }
         const std::vector<TPlainLine> Plain = PlainLines(Text);
         const int Line = static_cast<int>(Random() % Plain.size());
