@@ -33,7 +33,7 @@ from real_proc import peak_memory
 from real_session import SETTLE_PAUSE, NotSettled, Session, letters, settle_after
 from real_xserver import XServer, geometry, xdotool
 
-LINE_KEYS = 10
+LINE_KEYS = 50  # as many letters as a keystroke figure of ordinary lines; 10 left a ratio to noise
 LINE_TIMEOUT = 60
 TAIL = 4000
 SHIFT = 200
