@@ -206,11 +206,15 @@ int TLineWidthsSummary::FirstReaching(const AnsiString& Text, int LineStart, int
             Offset += Block;
             continue;
         }
-        const std::int64_t Next = FAdvances.After(At, static_cast<unsigned char>(Found.Bytes[Offset - Found.Start]));
-        if (Next > X)
-            break;
-        At = Next;
-        ++Offset;
+        // Else byte by byte through the block, up to the byte that reaches beyond X.
+        for (const int BlockEnd = std::min(LineEnd, Offset + Block); Offset < BlockEnd; ++Offset) {
+            const std::int64_t Next = FAdvances.After(At, static_cast<unsigned char>(Found.Bytes[Offset - Found.Start]));
+            if (Next > X) {
+                StartX = At;
+                return Offset;
+            }
+            At = Next;
+        }
     }
     StartX = At;
     return Offset;

@@ -40,7 +40,6 @@ public:
 
     const AnsiString& Text() const { return FText; }
     const TAdvances& Advances() const { return FWidths->Advances(); }
-    const std::shared_ptr<const TLineWidthsSummary>& Widths() const { return FWidths; }
 
     int LineCount() const;
     int LineStart(int Line) const { return Known(Line).Start; }
