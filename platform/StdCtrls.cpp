@@ -10,6 +10,7 @@
 #include "Toolkit.h"
 
 #include <QApplication>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,8 +22,10 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -44,6 +47,101 @@ double ContrastRatio(const QColor& One, const QColor& Other)
     const double Darker = std::min(OneLuminance, OtherLuminance);
     return (Lighter + 0.05) / (Darker + 0.05);
 }
+
+// A caption in one line, laid out as drawText lays it out.
+std::unique_ptr<QTextLayout> LaidOutLine(const QString& Line, const QFont& Font, const QPaintDevice* Device,
+                                         const QTextOption& Option)
+{
+    auto Layout = std::make_unique<QTextLayout>(Line, Font, Device);
+    Layout->setTextOption(Option);
+    Layout->setCacheEnabled(true);
+    Layout->beginLayout();
+    Layout->createLine().setLineWidth(QWIDGETSIZE_MAX);
+    Layout->endLayout();
+    return Layout;
+}
+
+bool IsNumber(QStringView Text)
+{
+    return !Text.isEmpty() && std::all_of(Text.begin(), Text.end(), [](QChar Character) {
+        return Character >= QLatin1Char('0') && Character <= QLatin1Char('9');
+    });
+}
+
+// The digits 0 to 9 of one font as the toolkit's layout shapes and places them. The toolkit lays
+// out the text after a tab on its own, so a number there is drawn from these glyphs as the layout
+// would draw it, in a font whose digits stand side by side unchanged (no kerning, no other glyph
+// for a digit beside another: checked on every pair) and without lines through or under them.
+class TDigitGlyphs {
+public:
+    TDigitGlyphs(const QFont& Font, const QPaintDevice* Device, const QTextOption& Option)
+    {
+        if (Font.underline() || Font.overline() || Font.strikeOut())
+            return;
+        const auto Digits = LaidOutLine(QStringLiteral("0123456789"), Font, Device, Option);
+        const QList<QGlyphRun> Runs = Digits->glyphRuns();
+        if (Runs.size() != 1 || Runs[0].glyphIndexes().size() != 10)
+            return;
+        FFont = Runs[0].rawFont();
+        const QList<QPointF> Positions = Runs[0].positions();
+        for (int Digit = 0; Digit < 10; ++Digit) {
+            FGlyph[Digit] = Runs[0].glyphIndexes()[Digit];
+            const qreal Next = Digit < 9 ? Positions[Digit + 1].x() : Digits->lineAt(0).naturalTextWidth();
+            FAdvance[Digit] = Next - Positions[Digit].x();
+        }
+        FUsable = PairsStandUnchanged(Font, Device, Option);
+    }
+
+    bool Usable() const { return FUsable; }
+
+    qreal Width(QStringView Number) const
+    {
+        qreal Width = 0;
+        for (const QChar Digit : Number)
+            Width += FAdvance[Digit.unicode() - '0'];
+        return Width;
+    }
+
+    // The number's glyphs from Left on, on the baseline given.
+    QGlyphRun Run(QStringView Number, qreal Left, qreal Baseline) const
+    {
+        QList<quint32> Glyphs;
+        QList<QPointF> Positions;
+        Glyphs.reserve(Number.size());
+        Positions.reserve(Number.size());
+        for (const QChar Digit : Number) {
+            Glyphs.append(FGlyph[Digit.unicode() - '0']);
+            Positions.append(QPointF(Left, Baseline));
+            Left += FAdvance[Digit.unicode() - '0'];
+        }
+        QGlyphRun Run;
+        Run.setRawFont(FFont);
+        Run.setGlyphIndexes(Glyphs);
+        Run.setPositions(Positions);
+        return Run;
+    }
+
+private:
+    // Every digit beside every other laid out as the digits alone: the same glyphs at the sums of
+    // their advances.
+    bool PairsStandUnchanged(const QFont& Font, const QPaintDevice* Device, const QTextOption& Option) const
+    {
+        QString Pairs;
+        for (int Pair = 0; Pair < 100; ++Pair)
+            Pairs += QString::asprintf("%02d", Pair);
+        const QList<QGlyphRun> Runs = LaidOutLine(Pairs, Font, Device, Option)->glyphRuns();
+        if (Runs.size() != 1 || Runs[0].glyphIndexes().size() != Pairs.size() || Runs[0].rawFont() != FFont)
+            return false;
+        const QPointF First = Runs[0].positions()[0];
+        const QGlyphRun Expected = Run(Pairs, First.x(), First.y());
+        return Runs[0].glyphIndexes() == Expected.glyphIndexes() && Runs[0].positions() == Expected.positions();
+    }
+
+    QRawFont FFont;
+    std::array<quint32, 10> FGlyph{};
+    std::array<qreal, 10> FAdvance{};
+    bool FUsable = false;
+};
 
 }
 
@@ -84,6 +182,8 @@ public:
 
     QSize TextSize() const
     {
+        if (const auto Number = NumberAfterTab())
+            return QSize(qCeil(Head().NumberLeft + Digits().Width(*Number)), qCeil(Head().Height));
         const QTextLine Line = OneLine().lineAt(0);
         return QSize(qCeil(Line.naturalTextWidth()), qCeil(Line.height()));
     }
@@ -112,10 +212,15 @@ protected:
     {
         QPainter Painter(this);
         Painter.setPen(TextColor());
-        if (WordWrap)
+        if (WordWrap) {
             Painter.drawText(QRectF(rect()), Text, Options());
-        else
+        } else if (const auto Number = NumberAfterTab()) {
+            const THead& Drawn = Head();
+            Drawn.Layout->draw(&Painter, QPointF(0, Drawn.Baseline - Drawn.Layout->lineAt(0).ascent()));
+            Painter.drawGlyphRun(QPointF(), Digits().Run(*Number, Drawn.NumberLeft, Drawn.Baseline));
+        } else {
             OneLine().draw(&Painter, QPointF());
+        }
         if (hasFocus()) {
             QStyleOptionFocusRect Focus;
             Focus.initFrom(this);
@@ -144,6 +249,8 @@ protected:
     {
         if (Event->type() == QEvent::FontChange) {
             FOneLine.reset();
+            FHead.reset();
+            FDigits.reset();
             FTabStop = 0;
         }
         TAccessibleLabelWidget::changeEvent(Event);
@@ -166,21 +273,62 @@ private:
     // window's count changes with every key.
     const QTextLayout& OneLine() const
     {
-        if (!FOneLine) {
-            QString Line = Text;
-            Line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            FOneLine = std::make_unique<QTextLayout>(Line, font(), this);
-            FOneLine->setTextOption(Options());
-            FOneLine->setCacheEnabled(true);
-            FOneLine->beginLayout();
-            FOneLine->createLine().setLineWidth(QWIDGETSIZE_MAX);
-            FOneLine->endLayout();
-        }
+        if (!FOneLine)
+            FOneLine = LaidOutLine(InOneLine(Text), font(), this, Options());
         return *FOneLine;
+    }
+
+    static QString InOneLine(QString Caption)
+    {
+        return Caption.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+
+    // The number after the caption's last tab, where the font's digits can draw it: the statistics
+    // window's counts change with every key, the text before them never.
+    std::optional<QStringView> NumberAfterTab() const
+    {
+        const qsizetype Tab = Text.lastIndexOf(QLatin1Char('\t'));
+        if (WordWrap || Tab < 0 || !IsNumber(QStringView(Text).mid(Tab + 1)) || !Digits().Usable())
+            return std::nullopt;
+        return QStringView(Text).mid(Tab + 1);
+    }
+
+    const TDigitGlyphs& Digits() const
+    {
+        if (!FDigits)
+            FDigits.emplace(font(), this, Options());
+        return *FDigits;
+    }
+
+    // The caption up to its last tab, laid out once until it or the font changes, and where the
+    // whole caption's layout puts what follows the tab, its baseline and its height (measured with
+    // a digit after the tab, whose height counts too).
+    struct THead {
+        QString Text;
+        std::unique_ptr<QTextLayout> Layout;
+        qreal NumberLeft;
+        qreal Baseline;
+        qreal Height;
+    };
+
+    const THead& Head() const
+    {
+        const QStringView HeadText = QStringView(Text).left(Text.lastIndexOf(QLatin1Char('\t')) + 1);
+        if (!FHead || FHead->Text != HeadText) {
+            const QString Line = InOneLine(HeadText.toString());
+            const auto WithDigit = LaidOutLine(Line + QLatin1Char('0'), font(), this, Options());
+            const QTextLine Measured = WithDigit->lineAt(0);
+            FHead = std::make_unique<THead>(THead{HeadText.toString(), LaidOutLine(Line, font(), this, Options()),
+                                                  Measured.cursorToX(static_cast<int>(Line.size())),
+                                                  Measured.ascent(), Measured.height()});
+        }
+        return *FHead;
     }
 
     TLabel* FLabel;
     mutable std::unique_ptr<QTextLayout> FOneLine;
+    mutable std::unique_ptr<THead> FHead;
+    mutable std::optional<TDigitGlyphs> FDigits;
     mutable qreal FTabStop = 0;
 };
 

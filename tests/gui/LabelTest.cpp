@@ -14,6 +14,8 @@
 #include <QTextOption>
 #include <QWidget>
 
+#include <string>
+
 namespace {
 
 constexpr int TabStopCharacters = 8;
@@ -108,4 +110,30 @@ TEST(OneLineLabel, MeasuresLineBreaksAsSpaces)
     Widget->setFont(FormFont(false));
     Label.Caption = "zwei\r\nZeilen";
     EXPECT_EQ(Widget->size(), MeasuredSize(QStringLiteral("zwei\r\nZeilen"), Widget->font()));
+}
+
+// The statistics window's counts: the text before the tab stays, the number after it changes with
+// every key. Each caption in turn must look as the toolkit draws it whole, also where the font
+// draws a line under its digits.
+TEST(OneLineLabel, DrawsEachNewNumberAfterATabAsTheToolkitDrawsTheWholeCaption)
+{
+    const char* Heads[] = {"Anzahl W\xf6rter:\t", "a\tbb\t", "\t", "Gr\xf6\xdf" "e "};
+    const char* Numbers[] = {"9", "10", "1234567890", "0", "104857600", "7"};
+    for (const bool Underline : {false, true}) {
+        TLabel Label(nullptr);  // one label through every caption: a new text before the tab too
+        QWidget* Widget = WidgetOf(&Label);
+        QFont Font = FormFont(false);
+        Font.setUnderline(Underline);
+        Widget->setFont(Font);
+        for (const char* Head : Heads) {
+            for (const char* Number : Numbers) {
+                const std::string Caption = std::string(Head) + Number;
+                SCOPED_TRACE(testing::Message() << '"' << Caption << "\" underlined " << Underline);
+                Label.Caption = Caption.c_str();
+                const QString Text = QString::fromLatin1(Caption);
+                EXPECT_EQ(Widget->size(), MeasuredSize(Text, Widget->font()));
+                ExpectDrawnAsTheToolkitDraws(Widget, Text);
+            }
+        }
+    }
 }
