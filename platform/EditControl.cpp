@@ -380,6 +380,7 @@ void TEditControl::MeasureFont()
     FAscent = Metrics.ascent();
     FRawFont = QRawFont::fromFont(font());
     FOverhang = 0;
+    FRightOverhang = 0;
     TAdvances Advances;
     for (int Byte = 0; Byte < 256; ++Byte) {
         const auto Character = static_cast<char32_t>(AnsiCharToUnicode(static_cast<unsigned char>(Byte)));
@@ -392,8 +393,10 @@ void TEditControl::MeasureFont()
             Advances.Width[Byte] = Metrics.horizontalAdvance(FMnemonics[Byte]) + 2 * MnemonicPadding;
         else
             Advances.Width[Byte] = Metrics.horizontalAdvance(Shown);
-        if (!Mnemonic && !IsLineEndByte(static_cast<unsigned char>(Byte)))
+        if (!Mnemonic && !IsLineEndByte(static_cast<unsigned char>(Byte))) {
             FOverhang = std::max(FOverhang, -Metrics.leftBearing(Shown.front()));
+            FRightOverhang = std::max(FRightOverhang, -Metrics.rightBearing(Shown.front()));
+        }
         const QList<quint32> Glyphs = FRawFont.glyphIndexesForString(Shown);
         FGlyphs[Byte] = Glyphs.size() == 1 ? Glyphs.front() : 0;
     }
@@ -554,7 +557,7 @@ void TEditControl::paintEvent(QPaintEvent* Event)
     const int First = FirstVisibleLine();
     const int Last = std::min(FLines.LineCount() - 1, First + Event->rect().bottom() / FLineHeight);
     for (int Line = First + Event->rect().top() / FLineHeight; Line <= Last; ++Line)
-        PaintLine(Painter, Line, (Line - First) * FLineHeight);
+        PaintLine(Painter, Line, (Line - First) * FLineHeight, Event->rect().left());
     const QPoint Caret = PointOf(Selection().Caret);
     if (!FPreedit.isEmpty()) {
         QFont Underlined = font();
@@ -569,14 +572,14 @@ void TEditControl::paintEvent(QPaintEvent* Event)
         Painter.fillRect(QRect(Caret.x(), Caret.y(), 1, FLineHeight), palette().color(QPalette::Text));
 }
 
-// Walks the line's visible bytes only: from the first whose glyph reaches into the viewport to
-// the last that starts inside it.
-void TEditControl::PaintLine(QPainter& Painter, int Line, int Top) const
+// Walks the line's visible bytes only: from the first whose glyph's ink reaches the part drawn,
+// which starts DrawnLeft pixels into the viewport, to the last that starts inside the viewport.
+void TEditControl::PaintLine(QPainter& Painter, int Line, int Top, int DrawnLeft) const
 {
     const int64_t Left = HorizontalOffset();
     const int64_t Right = Left + viewport()->width();
     int64_t X = 0;
-    const int From = FLines.FirstOffsetReaching(Line, Left, X);
+    const int From = FLines.FirstOffsetReaching(Line, Left + std::max(0, DrawnLeft - TextLeft - FRightOverhang - 1), X);
     const int End = FLines.LineEnd(Line);
     const TSelection& Selected = Selection();
     const QColor Text = palette().color(QPalette::Text);

@@ -125,7 +125,7 @@ private:
     void RestartBlinking();
     int VisibleLines() const;
     int64_t CaretX() const;
-    void PaintLine(class QPainter& Painter, int Line, int Top) const;
+    void PaintLine(class QPainter& Painter, int Line, int Top, int DrawnLeft) const;
     QMenu* MakeContextMenu();
 
     TTextEditing FEditing;
@@ -139,6 +139,7 @@ private:
     int FAscent = 1;
     int FCharWidth = 1;
     int FOverhang = 0;  // the most pixels a glyph's ink reaches left of where it is placed
+    int FRightOverhang = 0;  // and right of where the next glyph is placed
     int64_t FHorizontalScale = 1;  // pixels a step of the horizontal scroll bar stands for
     int64_t FWantedX = -1;         // the x that moves up and down keep to
     QString FPreedit;              // what an input method composes at the caret
