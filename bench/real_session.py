@@ -482,19 +482,38 @@ def editors(program, floor_program, peer_names):
         peer for peer in peers() if peer_names is None or peer.name in peer_names]
 
 
+# The program and the floor it is judged against take turns run by run, so that what the machine
+# does meanwhile weighs on both alike; the peers follow, each in runs of its own.
+IN_TURNS = ("Velmora", "Floor")
+
+
+def measure_into(results, server, editor, size, path, repetitions):
+    """Adds repetitions runs of the editor in one text to results; an error ends its runs there."""
+    print(f"  {editor.name}, {size // 1024} KB ...", file=sys.stderr, flush=True)
+    earlier = results.setdefault(editor.name, {}).get(size, {figure: [] for figure in FIGURES})
+    if isinstance(earlier, str):
+        return
+    try:
+        runs = measure(server, editor, path, repetitions)
+        results[editor.name][size] = {figure: earlier[figure] + runs[figure] for figure in FIGURES}
+    except (RuntimeError, subprocess.CalledProcessError, OSError) as error:
+        results[editor.name][size] = str(error)
+
+
 def measure_all(editors, texts, repetitions):
     """{editor name: {text size: runs or the error that stopped them}} for each editor."""
     results = {}
     server = XServer()
+    in_turns = [editor for editor in editors if editor.name in IN_TURNS]
     try:
+        for size, path in texts.items():
+            for _ in range(repetitions):
+                for editor in in_turns:
+                    measure_into(results, server, editor, size, path, 1)
         for editor in editors:
-            for size, path in texts.items():
-                print(f"  {editor.name}, {size // 1024} KB ...", file=sys.stderr, flush=True)
-                results.setdefault(editor.name, {})
-                try:
-                    results[editor.name][size] = measure(server, editor, path, repetitions)
-                except (RuntimeError, subprocess.CalledProcessError, OSError) as error:
-                    results[editor.name][size] = str(error)
+            if editor not in in_turns:
+                for size, path in texts.items():
+                    measure_into(results, server, editor, size, path, repetitions)
     finally:
         server.close()
     return results
