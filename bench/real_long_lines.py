@@ -10,7 +10,8 @@ afresh for each text:
 - End, Ctrl+End: LINE_KEYS keys, End and Home (or Ctrl+End and Ctrl+Home) in turn from the start,
   SETTLE_PAUSE apart; all the process's CPU from the first until settled after the last, per key.
 - A letter at the start, at the end and in the middle: LINE_KEYS letters typed there, counted the
-  same way, and the seconds from the last of them until settled. Letters that change nothing on
+  same way, and the seconds from the last of them until settled; the median of LETTER_BATCHES such
+  batches typed one after the other (one only where a batch takes more than BATCH_BUDGET seconds). Letters that change nothing on
   the screen were refused (an editor that opens such a line read-only). The middle of the long line is
   reached by a jump to the middle of the horizontal scroll bar and a click into the line; the
   middle of the ordinary lines as real_session reaches it.
@@ -34,6 +35,10 @@ from real_session import SETTLE_PAUSE, NotSettled, Session, letters, settle_afte
 from real_xserver import XServer, geometry, xdotool
 
 LINE_KEYS = 50  # as many letters as a keystroke figure of ordinary lines; 10 left a ratio to noise
+# One batch of letters left the ratio of a letter in a long line to one in ordinary lines to noise
+# too (the same letters measured 0.31 to 0.62 ms in one run); a slow editor types one batch only.
+LETTER_BATCHES = 3
+BATCH_BUDGET = 10
 LINE_TIMEOUT = 60
 TAIL = 4000
 SHIFT = 200
@@ -72,12 +77,17 @@ def open_text(session, path):
 
 def type_letters(session):
     """CPU seconds per letter and seconds to settled after the last, for LINE_KEYS letters typed
-    where the caret is."""
+    where the caret is: of LETTER_BATCHES such batches one after the other, the one with the median
+    CPU; one batch only where it took more than BATCH_BUDGET."""
     before = capture(session)
-    figures = session.keys_until_settled(letters(LINE_KEYS), timeout=LINE_TIMEOUT)
+    started = time.perf_counter()
+    batches = [session.keys_until_settled(letters(LINE_KEYS), timeout=LINE_TIMEOUT)]
     if changed_pixels(before, capture(session)) <= CARET_PIXELS:
         raise RuntimeError("refused: the letters typed did not show")
-    return figures
+    if time.perf_counter() - started <= BATCH_BUDGET:
+        batches += [session.keys_until_settled(letters(LINE_KEYS), timeout=LINE_TIMEOUT)
+                    for _ in range(LETTER_BATCHES - 1)]
+    return sorted(batches)[len(batches) // 2]
 
 
 def changed_pixels(before, after):

@@ -5,7 +5,7 @@
 import datetime
 import statistics
 
-from real_long_lines import CARET_COLUMNS, LINE_KEYS, SHIFT, STEP_OF
+from real_long_lines import CARET_COLUMNS, LETTER_BATCHES, LINE_KEYS, SHIFT, STEP_OF
 
 ALIGNED_WITHIN = 10
 from real_session import KEYS, KEY_PAUSE, REFERENCE_SIZE, SETTLE_KEYS, SETTLE_PAUSE
@@ -215,7 +215,8 @@ def far_end_cell(result):
 
 def print_long_line_table(table, names):
     print(f"Long lines on Xvfb, {datetime.date.today().isoformat()}: one run of each editor and text, "
-          f"{LINE_KEYS} keys {SETTLE_PAUSE * 1e3:.0f} ms apart for each figure, counted until settled; each "
-          f"cell gives the long line and, in brackets, the same bytes in ordinary lines")
+          f"{LINE_KEYS} keys {SETTLE_PAUSE * 1e3:.0f} ms apart for each figure, counted until settled, the "
+          f"letters the median of {LETTER_BATCHES} such batches; each cell gives the long line and, in "
+          f"brackets, the same bytes in ordinary lines")
     print()
     print_rows(table, names)
