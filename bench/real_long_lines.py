@@ -11,10 +11,10 @@ afresh for each text:
   SETTLE_PAUSE apart; all the process's CPU from the first until settled after the last, per key.
 - A letter at the start, at the end and in the middle: LINE_KEYS letters typed there, counted the
   same way, and the seconds from the last of them until settled; the median of LETTER_BATCHES such
-  batches typed one after the other (one only where a batch takes more than BATCH_BUDGET seconds). Letters that change nothing on
-  the screen were refused (an editor that opens such a line read-only). The middle of the long line is
-  reached by a jump to the middle of the horizontal scroll bar and a click into the line; the
-  middle of the ordinary lines as real_session reaches it.
+  batches typed one after the other (one only where a batch takes more than BATCH_BUDGET seconds).
+  Letters that change nothing on the screen were refused (an editor that opens such a line
+  read-only). The middle of the long line is reached by a jump to the middle of the horizontal
+  scroll bar and a click into the line; the middle of the ordinary lines as real_session reaches it.
 - Far end drawn right: the window after Ctrl+End in the long line beside the window after Ctrl+End
   in a text of the line's last TAIL bytes alone, in the rows where that short line is drawn. The
   line's words are drawn right when, at the best horizontal shift of up to SHIFT pixels, at most

@@ -182,8 +182,10 @@ public:
 
     QSize TextSize() const
     {
-        if (const auto Number = NumberAfterTab())
-            return QSize(qCeil(Head().NumberLeft + Digits().Width(*Number)), qCeil(Head().Height));
+        if (const auto Number = NumberAfterTab()) {
+            const THead& Measured = Head();
+            return QSize(qCeil(Measured.NumberLeft + Digits().Width(*Number)), qCeil(Measured.Height));
+        }
         const QTextLine Line = OneLine().lineAt(0);
         return QSize(qCeil(Line.naturalTextWidth()), qCeil(Line.height()));
     }
