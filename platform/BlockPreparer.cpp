@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Makes the pages of a large fresh block present on another processor while the program fills it.
+// Makes the pages of a large fresh block present on other processors while the program fills it.
 
 #include "BlockPreparer.h"
 
@@ -17,10 +17,12 @@
 
 namespace {
 
-// 64 KiB: the thread takes the lock between steps, so a block is forgotten after one step
-// at most.
+// 64 KiB: a thread takes the lock between steps, so a block is forgotten after one step at most.
 constexpr std::uintptr_t Step = 64 * 1024;
-constexpr int NoJob = -1;
+// A block is split into as many pieces as there are threads, each prepared from its end: the
+// kernel makes the pages of one process present on several processors at once.
+constexpr int Preparers = 3;
+constexpr std::uintptr_t Page = 4096;
 
 // Asked before every release of memory, so kept apart from the preparer and its lock.
 std::atomic<int> PreparedBlocks{0};  // constant-initialised: usable before any constructor runs
@@ -29,11 +31,12 @@ struct TJob {
     const void* Block = nullptr;  // nullptr: the place is free
     std::uintptr_t Begin = 0;
     std::uintptr_t End = 0;  // what is left to prepare lies below it
+    bool InStep = false;     // a thread takes a step of it outside the lock
 };
 
 class TPreparer {
 public:
-    // Never destroyed: the thread may still wait for work while the process ends.
+    // Never destroyed: the threads may still wait for work while the process ends.
     static TPreparer& Instance()
     {
         static TPreparer* const Preparer = new TPreparer;
@@ -43,39 +46,52 @@ public:
     void Prepare(const void* Block, std::uintptr_t Begin, std::uintptr_t End)
     {
         std::lock_guard<std::mutex> Guard(Lock);
-        if (!StartThread())
+        if (!StartThreads())
             return;
-        const auto Free = std::find_if(Jobs.begin(), Jobs.end(), [](const TJob& Job) { return !Job.Block; });
-        if (Free == Jobs.end())
-            return;  // a block not prepared is only written more slowly
-        *Free = {Block, Begin, End};
-        PreparedBlocks.fetch_add(1, std::memory_order_release);
+        const auto Free = [](const TJob& Job) { return !Job.Block; };
+        const auto Pieces = static_cast<std::uintptr_t>(
+            std::min<std::ptrdiff_t>(Preparers, std::count_if(Jobs.begin(), Jobs.end(), Free)));
+        // A block not prepared is only written more slowly.
+        for (std::uintptr_t Piece = 0; Piece < Pieces; ++Piece) {
+            const std::uintptr_t PieceEnd = Piece + 1 == Pieces ? End : PieceStart(Begin, End, Piece + 1, Pieces);
+            *std::find_if(Jobs.begin(), Jobs.end(), Free) = {Block, PieceStart(Begin, End, Piece, Pieces), PieceEnd};
+            PreparedBlocks.fetch_add(1, std::memory_order_release);
+        }
         Changed.notify_all();
     }
 
     void Forget(const void* Block)
     {
         std::unique_lock<std::mutex> Guard(Lock);
-        const auto Found = std::find_if(Jobs.begin(), Jobs.end(), [&](const TJob& Job) { return Job.Block == Block; });
-        if (Found == Jobs.end())
-            return;
-        const int Index = static_cast<int>(Found - Jobs.begin());
-        Found->End = Found->Begin;  // no further step is taken
-        Changed.wait(Guard, [&] { return InStep != Index; });
-        if (Found->Block == Block)
-            Remove(*Found);
+        const auto OfBlock = [&](const TJob& Job) { return Job.Block == Block; };
+        for (TJob& Job : Jobs) {
+            if (OfBlock(Job))
+                Job.End = Job.Begin;  // no further step is taken
+        }
+        Changed.wait(Guard, [&] { return std::none_of(Jobs.begin(), Jobs.end(), [&](const TJob& Job) {
+                                     return OfBlock(Job) && Job.InStep;
+                                 }); });
+        for (TJob& Job : Jobs) {
+            if (OfBlock(Job))
+                Remove(Job);
+        }
     }
 
 private:
-    bool StartThread()
+    // Where a piece starts, on a page inside the range.
+    static std::uintptr_t PieceStart(std::uintptr_t Begin, std::uintptr_t End, std::uintptr_t Piece,
+                                     std::uintptr_t Pieces)
     {
-        if (!Started) {
-            try {
+        return Piece == 0 ? Begin : Begin + ((End - Begin) / Pieces * Piece & ~(Page - 1));
+    }
+
+    bool StartThreads()
+    {
+        try {
+            for (; Started < Preparers; ++Started)
                 std::thread([this] { Run(); }).detach();
-                Started = true;
-            } catch (const std::system_error&) {
-                return false;
-            }
+        } catch (const std::system_error&) {
+            return Started > 0;
         }
         return true;
     }
@@ -88,19 +104,20 @@ private:
 
     [[noreturn]] void Run()
     {
+        const auto Waiting = [](const TJob& Job) { return Job.Block && !Job.InStep; };
         std::unique_lock<std::mutex> Guard(Lock);
         for (;;) {
-            Changed.wait(Guard, [&] { return PreparedBlocks.load(std::memory_order_relaxed) != 0; });
-            const auto Next = std::find_if(Jobs.begin(), Jobs.end(), [](const TJob& Job) { return Job.Block; });
-            TJob& Job = *Next;
+            Changed.wait(Guard, [&] { return std::any_of(Jobs.begin(), Jobs.end(), Waiting); });
+            TJob& Job = *std::find_if(Jobs.begin(), Jobs.end(), Waiting);
             const std::uintptr_t End = Job.End;
             const std::uintptr_t Begin = std::max(Job.Begin, End > Step ? End - Step : 0);
-            InStep = static_cast<int>(Next - Jobs.begin());
+            Job.InStep = true;
             Guard.unlock();
             // Kernels before 5.14 do not know the advice; the block is then written as usual.
-            const bool Failed = madvise(reinterpret_cast<void*>(Begin), End - Begin, MADV_POPULATE_WRITE) != 0;
+            const bool Failed = End > Begin &&
+                                madvise(reinterpret_cast<void*>(Begin), End - Begin, MADV_POPULATE_WRITE) != 0;
             Guard.lock();
-            InStep = NoJob;
+            Job.InStep = false;
             Job.End = std::min(Job.End, Begin);  // a forgotten job has no more to do
             if (Failed || Job.End <= Job.Begin)
                 Remove(Job);
@@ -110,9 +127,8 @@ private:
 
     std::mutex Lock;
     std::condition_variable Changed;
-    std::array<TJob, 4> Jobs{};
-    int InStep = NoJob;  // the job whose step runs outside the lock
-    bool Started = false;
+    std::array<TJob, 4 * Preparers> Jobs{};
+    int Started = 0;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Large blocks of memory (a text read from its file) prepared on another processor while they are
+// Large blocks of memory (a text read from its file) prepared on other processors while they are
 // filled.
 
 #include "BlockPreparer.h"
@@ -13,8 +13,7 @@
 
 // Every page of fresh memory costs the kernel a fault and a clearing, and on a virtual machine the
 // host may have to back it as well. The program's own allocation hands every large block, those of
-// the libraries included, to a thread that makes its pages present while the
-// program fills it; freeing is the standard one, once the block is no longer prepared.
+// the libraries included, to threads that make its pages present while the program fills it; freeing is the standard one, once the block is no longer prepared.
 //
 // The pages stay the kernel's normal ones. Huge pages were tried: where the host takes back the
 // memory a guest has freed in large pieces, as this one does, each huge page comes back unbacked
