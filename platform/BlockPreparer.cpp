@@ -25,7 +25,7 @@ constexpr int Preparers = 3;
 constexpr std::uintptr_t Page = 4096;
 
 // Asked before every release of memory, so kept apart from the preparer and its lock.
-std::atomic<int> PreparedBlocks{0};  // constant-initialised: usable before any constructor runs
+std::atomic<int> PreparedPieces{0};  // constant-initialised: usable before any constructor runs
 
 struct TJob {
     const void* Block = nullptr;  // nullptr: the place is free
@@ -53,9 +53,9 @@ public:
             std::min<std::ptrdiff_t>(Preparers, std::count_if(Jobs.begin(), Jobs.end(), Free)));
         // A block not prepared is only written more slowly.
         for (std::uintptr_t Piece = 0; Piece < Pieces; ++Piece) {
-            const std::uintptr_t PieceEnd = Piece + 1 == Pieces ? End : PieceStart(Begin, End, Piece + 1, Pieces);
-            *std::find_if(Jobs.begin(), Jobs.end(), Free) = {Block, PieceStart(Begin, End, Piece, Pieces), PieceEnd};
-            PreparedBlocks.fetch_add(1, std::memory_order_release);
+            *std::find_if(Jobs.begin(), Jobs.end(), Free) = {Block, PieceBound(Begin, End, Piece, Pieces),
+                                                             PieceBound(Begin, End, Piece + 1, Pieces)};
+            PreparedPieces.fetch_add(1, std::memory_order_release);
         }
         Changed.notify_all();
     }
@@ -78,11 +78,11 @@ public:
     }
 
 private:
-    // Where a piece starts, on a page inside the range.
-    static std::uintptr_t PieceStart(std::uintptr_t Begin, std::uintptr_t End, std::uintptr_t Piece,
+    // Where a piece starts, on a page inside the range; the range's end after the last piece.
+    static std::uintptr_t PieceBound(std::uintptr_t Begin, std::uintptr_t End, std::uintptr_t Piece,
                                      std::uintptr_t Pieces)
     {
-        return Piece == 0 ? Begin : Begin + ((End - Begin) / Pieces * Piece & ~(Page - 1));
+        return Piece == Pieces ? End : Begin + ((End - Begin) / Pieces * Piece & ~(Page - 1));
     }
 
     bool StartThreads()
@@ -99,7 +99,7 @@ private:
     void Remove(TJob& Job)
     {
         Job = {};
-        PreparedBlocks.fetch_sub(1, std::memory_order_release);
+        PreparedPieces.fetch_sub(1, std::memory_order_release);
     }
 
     [[noreturn]] void Run()
@@ -146,5 +146,5 @@ void ForgetBlock(const void* Block)
 
 bool AnyBlockPrepared()
 {
-    return PreparedBlocks.load(std::memory_order_acquire) != 0;
+    return PreparedPieces.load(std::memory_order_acquire) != 0;
 }

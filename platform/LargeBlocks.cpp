@@ -13,7 +13,8 @@
 
 // Every page of fresh memory costs the kernel a fault and a clearing, and on a virtual machine the
 // host may have to back it as well. The program's own allocation hands every large block, those of
-// the libraries included, to threads that make its pages present while the program fills it; freeing is the standard one, once the block is no longer prepared.
+// the libraries included, to threads that make its pages present while the program fills it;
+// freeing is the standard one, once the block is no longer prepared.
 //
 // The pages stay the kernel's normal ones. Huge pages were tried: where the host takes back the
 // memory a guest has freed in large pieces, as this one does, each huge page comes back unbacked
