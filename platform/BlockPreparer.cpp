@@ -22,7 +22,6 @@ constexpr std::uintptr_t Step = 64 * 1024;
 // A block is split into as many pieces as there are threads, each prepared from its end: the
 // kernel makes the pages of one process present on several processors at once.
 constexpr int Preparers = 3;
-constexpr std::uintptr_t Page = 4096;
 
 // Asked before every release of memory, so kept apart from the preparer and its lock.
 std::atomic<int> PreparedPieces{0};  // constant-initialised: usable before any constructor runs
@@ -82,7 +81,7 @@ private:
     static std::uintptr_t PieceBound(std::uintptr_t Begin, std::uintptr_t End, std::uintptr_t Piece,
                                      std::uintptr_t Pieces)
     {
-        return Piece == Pieces ? End : Begin + ((End - Begin) / Pieces * Piece & ~(Page - 1));
+        return Piece == Pieces ? End : Begin + ((End - Begin) / Pieces * Piece & ~(PreparedPage - 1));
     }
 
     bool StartThreads()

@@ -22,7 +22,6 @@
 // in huge pages and 45-85 ms in pages of 4 KiB here.
 namespace {
 
-constexpr std::uintptr_t Page = 4096;
 constexpr std::size_t LargeBlock = 16 * 1024 * 1024;
 
 // Only the whole pages inside the block: the kernel makes whole pages present, and the memory
@@ -30,8 +29,8 @@ constexpr std::size_t LargeBlock = 16 * 1024 * 1024;
 void Prepare(void* Block, std::size_t Size)
 {
     const auto Begin = reinterpret_cast<std::uintptr_t>(Block);
-    const std::uintptr_t First = (Begin + Page - 1) & ~(Page - 1);
-    const std::uintptr_t End = (Begin + Size) & ~(Page - 1);
+    const std::uintptr_t First = (Begin + PreparedPage - 1) & ~(PreparedPage - 1);
+    const std::uintptr_t End = (Begin + Size) & ~(PreparedPage - 1);
     if (End > First)
         PrepareBlock(Block, reinterpret_cast<void*>(First), End - First);
 }
