@@ -36,8 +36,9 @@ from real_xserver import XServer, geometry, xdotool
 
 LINE_KEYS = 50  # as many letters as a keystroke figure of ordinary lines; 10 left a ratio to noise
 # One batch of letters left the ratio of a letter in a long line to one in ordinary lines to noise
-# too (the same letters measured 0.31 to 0.62 ms in one run); a slow editor types one batch only.
-LETTER_BATCHES = 3
+# too (the same letters measured 0.31 to 0.62 ms in one run), and three still let the three places
+# of one text in ordinary lines differ by a third; a slow editor types one batch only.
+LETTER_BATCHES = 5
 BATCH_BUDGET = 10
 LINE_TIMEOUT = 60
 TAIL = 4000
