@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Drives editors through a text in one long line and the same bytes in ordinary lines on the benchmark's X server.
 """The long-line figures, measured as real_session measures a keystroke, each editor started
-afresh for each text:
+afresh for each text; the long line and the same bytes in ordinary lines are open at once, in two
+sessions one above the other on the screen:
 
 - Open: from the Return in the open dialog to idle (as real_session). A line at the window's top
   is not where real_session looks for the first text shown, and an editor changes more than its
@@ -11,7 +12,9 @@ afresh for each text:
   SETTLE_PAUSE apart; all the process's CPU from the first until settled after the last, per key.
 - A letter at the start, at the end and in the middle: LINE_KEYS letters typed there, counted the
   same way, and the seconds from the last of them until settled; the median of LETTER_BATCHES such
-  batches typed one after the other (one only where a batch takes more than BATCH_BUDGET seconds).
+  batches (one only where a batch takes more than BATCH_BUDGET seconds), typed one batch in the
+  long line and one in the ordinary lines in turn, so that the machine's speed, which moves within
+  minutes, weighs on a letter in either alike.
   Letters that change nothing on the screen were refused (an editor that opens such a line
   read-only). The middle of the long line is reached by a jump to the middle of the horizontal
   scroll bar and a click into the line; the middle of the ordinary lines as real_session reaches it.
@@ -76,19 +79,15 @@ def open_text(session, path):
     return idle - pressed
 
 
-def type_letters(session):
+def first_batch(session):
     """CPU seconds per letter and seconds to settled after the last, for LINE_KEYS letters typed
-    where the caret is: of LETTER_BATCHES such batches one after the other, the one with the median
-    CPU; one batch only where it took more than BATCH_BUDGET."""
+    where the caret is, and whether they took no more than BATCH_BUDGET."""
     before = capture(session)
     started = time.perf_counter()
-    batches = [session.keys_until_settled(letters(LINE_KEYS), timeout=LINE_TIMEOUT)]
+    batch = session.keys_until_settled(letters(LINE_KEYS), timeout=LINE_TIMEOUT)
     if changed_pixels(before, capture(session)) <= CARET_PIXELS:
         raise RuntimeError("refused: the letters typed did not show")
-    if time.perf_counter() - started <= BATCH_BUDGET:
-        batches += [session.keys_until_settled(letters(LINE_KEYS), timeout=LINE_TIMEOUT)
-                    for _ in range(LETTER_BATCHES - 1)]
-    return sorted(batches)[len(batches) // 2]
+    return batch, time.perf_counter() - started <= BATCH_BUDGET
 
 
 def changed_pixels(before, after):
@@ -170,69 +169,124 @@ def far_end(long_end, short_end, short_home):
     return best
 
 
-# The step of measure_text that measures each figure.
+# The step of a text that measures each figure.
 STEP_OF = {"open_idle": "open", "end": "End and Home", "ctrl_end": "Ctrl+End and Ctrl+Home",
            "letter_start": "letters at the start", "settled_start": "letters at the start",
            "letter_end": "letters at the end", "settled_end": "letters at the end",
            "letter_middle": "letters in the middle", "settled_middle": "letters in the middle",
            "peak": "peak memory"}
+PLACES = [("start", "letters at the start"), ("end", "letters at the end"), ("middle", "letters in the middle")]
 
 
-def measure_text(server, editor, path, one_line):
-    """The figures of one text, as far as the editor got; under "failed" each step that failed
-    and why, and under "stopped" the failure after which no step was taken; with one_line, the
-    captures of its far end and start under "end_capture" and "home_capture"."""
-    figures = {"failed": {}}
-    copy = os.path.join(server.work, "text.txt")
-    shutil.copyfile(path, copy)
-    os.sync()
+class Text:
+    """One text open in a session of its own; its figures as far as the editor got, under
+    "failed" each step that failed and why, and under "stopped" the failure after which no step is
+    taken; for the long line, the captures of its far end and start under "end_capture" and
+    "home_capture"."""
 
-    def far_end_and_start():
-        press(session, "ctrl+End")
-        figures["end_capture"] = capture(session)
-        press(session, "ctrl+Home")
-        figures["home_capture"] = capture(session)
+    def __init__(self, server, editor, path, one_line, row):
+        self.figures = {"failed": {}}
+        self.one_line = one_line
+        self.path = os.path.join(server.work, f"text-{row}.txt")
+        shutil.copyfile(path, self.path)
+        os.sync()
+        self.session = Session(server, editor, row)
+        self.ended = False
 
-    def letters_at_end():
-        press(session, "ctrl+End")
-        figures["letter_end"], figures["settled_end"] = type_letters(session)
+    def step(self, name, action):
+        """Runs action unless the text has stopped; says whether it ran without failing."""
+        if "stopped" in self.figures:
+            return False
+        print(f"    {'one line' if self.one_line else 'lines'}: {name}", file=sys.stderr, flush=True)
+        try:
+            action()
+            return True
+        except (RuntimeError, subprocess.CalledProcessError, OSError) as error:
+            self.figures["failed"][name] = str(error)
+            # Letters refused or a place not found leave the editor as it was; an editor that did
+            # not open the text or did not settle is not measured further, and ends, so that it
+            # costs the other text nothing.
+            if name in ("open", "Ctrl+End") or isinstance(error, NotSettled):
+                self.figures["stopped"] = f"{name}: {error}"
+                self.end()
+            return False
 
-    def letters_in_middle():
-        if one_line:
-            go_to_line_middle(session, figures["end_capture"], figures["home_capture"])
-        else:
-            session.go_to_middle()
-        figures["letter_middle"], figures["settled_middle"] = type_letters(session)
+    def open_and_move(self):
+        """Opens the text, and takes the keys that move through all of it."""
+        session = self.session
+        self.step("open", lambda: self.figures.__setitem__("open_idle", open_text(session, self.path)))
+        if self.one_line:
+            self.step("Ctrl+End", self.far_end_and_start)
+        for name, figure, first, second in (("End and Home", "end", "End", "Home"),
+                                            ("Ctrl+End and Ctrl+Home", "ctrl_end", "ctrl+End", "ctrl+Home")):
+            self.step(name, lambda: self.figures.__setitem__(figure, self.keys(first, second)))
 
-    def keys(first, second):
-        return session.keys_until_settled(alternating(first, second), timeout=LINE_TIMEOUT)[0]
+    def far_end_and_start(self):
+        press(self.session, "ctrl+End")
+        self.figures["end_capture"] = capture(self.session)
+        press(self.session, "ctrl+Home")
+        self.figures["home_capture"] = capture(self.session)
 
-    steps = [("open", lambda: figures.__setitem__("open_idle", open_text(session, copy)))]
-    if one_line:
-        steps.append(("Ctrl+End", far_end_and_start))
-    steps += [("End and Home", lambda: figures.__setitem__("end", keys("End", "Home"))),
-              ("Ctrl+End and Ctrl+Home", lambda: figures.__setitem__("ctrl_end", keys("ctrl+End", "ctrl+Home"))),
-              ("letters at the start",
-               lambda: figures.update(zip(("letter_start", "settled_start"), type_letters(session)))),
-              ("letters at the end", letters_at_end),
-              ("letters in the middle", letters_in_middle),
-              ("peak memory", lambda: figures.__setitem__("peak", peak_memory(session.pid)))]
-    session = Session(server, editor)
+    def keys(self, first, second):
+        return self.session.keys_until_settled(alternating(first, second), timeout=LINE_TIMEOUT)[0]
+
+    def go_to(self, place):
+        """Puts the caret at place; the keys before leave it at the start."""
+        if place == "end":
+            press(self.session, "ctrl+End")
+        elif place == "middle" and self.one_line:
+            go_to_line_middle(self.session, self.figures["end_capture"], self.figures["home_capture"])
+        elif place == "middle":
+            self.session.go_to_middle()
+
+    def end(self):
+        if not self.ended:
+            self.ended = True
+            self.session.close()
+
+
+def letters_in_turns(texts, place, name):
+    """Types LETTER_BATCHES batches of letters at place into each text, one batch in each text in
+    turn, so that what the machine does meanwhile weighs on both alike; a text whose first batch
+    took more than BATCH_BUDGET types that one only. Each text's figure is its batch with the
+    median CPU."""
+    batches = {text: [] for text in texts}
+    typing = []
+    for text in texts:
+        def first():
+            text.go_to(place)
+            batch, in_budget = first_batch(text.session)
+            batches[text].append(batch)
+            if in_budget:
+                typing.append(text)
+        text.step(name, first)
+    for _ in range(LETTER_BATCHES - 1):
+        for text in list(typing):
+            if not text.step(name, lambda: batches[text].append(
+                    text.session.keys_until_settled(letters(LINE_KEYS), timeout=LINE_TIMEOUT))):
+                typing.remove(text)
+    for text, typed in batches.items():
+        if typed and name not in text.figures["failed"]:
+            text.figures[f"letter_{place}"], text.figures[f"settled_{place}"] = sorted(typed)[len(typed) // 2]
+
+
+def measure_texts(server, editor, line_path, lines_path):
+    """The figures of the long line and of the same bytes in ordinary lines, each open in a
+    session of its own, one above the other on the screen."""
+    texts = []
     try:
-        for name, step in steps:
-            print(f"    {name}", file=sys.stderr, flush=True)
-            try:
-                step()
-            except (RuntimeError, subprocess.CalledProcessError, OSError) as error:
-                figures["failed"][name] = str(error)
-                # Letters refused or a place not found leave the editor as it was; an editor that
-                # did not open the text or did not settle is not measured further.
-                if name in ("open", "Ctrl+End") or isinstance(error, NotSettled):
-                    figures["stopped"] = f"{name}: {error}"
-                    break
+        texts.append(Text(server, editor, line_path, True, 0))
+        texts.append(Text(server, editor, lines_path, False, 1))
+        for text in texts:
+            text.open_and_move()
+        for place, name in PLACES:
+            letters_in_turns(texts, place, name)
+        for text in texts:
+            text.step("peak memory", lambda: text.figures.__setitem__("peak", peak_memory(text.session.pid)))
     finally:
-        session.close()
-    return figures
+        for text in texts:
+            text.end()
+    return texts[0].figures, texts[1].figures
 
 
 def measure_far_end(server, editor, line_path, line_figures):
@@ -271,8 +325,7 @@ def measure_all(editors, folder, sizes):
             for size in sizes:
                 print(f"  {editor.name}, one line of {size // 2**20} MB ...", file=sys.stderr, flush=True)
                 line_path = os.path.join(folder, f"line-{size}.txt")
-                line = measure_text(server, editor, line_path, True)
-                lines = measure_text(server, editor, os.path.join(folder, f"lines-{size}.txt"), False)
+                line, lines = measure_texts(server, editor, line_path, os.path.join(folder, f"lines-{size}.txt"))
                 results.setdefault(editor.name, {})[size] = {
                     "line": line, "lines": lines, "far_end": measure_far_end(server, editor, line_path, line)}
                 line.pop("end_capture", None)

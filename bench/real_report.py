@@ -216,7 +216,7 @@ def far_end_cell(result):
 def print_long_line_table(table, names):
     print(f"Long lines on Xvfb, {datetime.date.today().isoformat()}: one run of each editor and text, "
           f"{LINE_KEYS} keys {SETTLE_PAUSE * 1e3:.0f} ms apart for each figure, counted until settled, the "
-          f"letters the median of {LETTER_BATCHES} such batches; each cell gives the long line and, in "
-          f"brackets, the same bytes in ordinary lines")
+          f"letters the median of {LETTER_BATCHES} such batches, typed into the long line and the ordinary "
+          f"lines in turn; each cell gives the long line and, in brackets, the same bytes in ordinary lines")
     print()
     print_rows(table, names)

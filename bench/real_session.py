@@ -39,8 +39,8 @@ import sys
 import time
 
 from real_proc import clock_ticks, cpu_seconds, peak_memory
-from real_xserver import (XServer, changed_cells, geometry, visible_windows, wait_window, window_pid, xdotool,
-                          STEP_TIMEOUT)
+from real_xserver import (XServer, changed_cells, geometry, matching_windows, visible_windows, wait_gone,
+                          wait_window, window_pid, xdotool, STEP_TIMEOUT)
 
 KEYS = 20
 KEY_PAUSE = 0.1
@@ -55,6 +55,8 @@ SHOWN_CELLS = 40
 HEADER = 80
 FOOTER = 40
 WINDOW = (900, 640)
+# A second session at once (the long-line letters) has its windows this far below the first's.
+ROW_HEIGHT = WINDOW[1] + 60
 TYPED = "abcdefghijklmnopqrst"
 SETTLE_KEYS = 50
 SETTLE_PAUSE = 0.05
@@ -246,23 +248,29 @@ def peers():
 
 
 class Session:
-    """One run of an editor on the X server: started, window placed, settled, ready for keys."""
+    """One run of an editor on the X server: started, window placed, settled, ready for keys; row
+    says which of the rows of the screen its windows take."""
 
-    def __init__(self, server, editor):
+    def __init__(self, server, editor, row=0):
         self.server = server
         self.editor = editor
+        self.top = str(row * ROW_HEIGHT)
         self.env = dict(server.env(editor.settings), **editor.environment)
+        # The windows of a session started before this one.
+        others = set(matching_windows(self.env, editor.title, editor.search))
+        if editor.counts_title:
+            others |= set(matching_windows(self.env, editor.counts_title))
         self.process = subprocess.Popen(editor.command, env=self.env, cwd=server.work,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            self.window = wait_window(self.env, editor.title, search=editor.search)
+            self.window = wait_window(self.env, editor.title, search=editor.search, known=others)
             self.pid = window_pid(self.env, self.window)
         except RuntimeError:
             self.process.kill()
             self.process.wait()
             raise
         # The same size and place for every editor, so each paints the same area.
-        xdotool(self.env, "windowmove", self.window, "0", "0")
+        xdotool(self.env, "windowmove", self.window, "0", self.top)
         xdotool(self.env, "windowsize", self.window, str(WINDOW[0]), str(WINDOW[1]))
         time.sleep(0.5)
         self.focus()
@@ -271,12 +279,18 @@ class Session:
             time.sleep(0.3)
         if editor.counts_title:
             # Out of the way of the text, the scrollbar and the dialogs.
-            counts_window = wait_window(self.env, editor.counts_title)
-            xdotool(self.env, "windowmove", counts_window, str(WINDOW[0] + 20), "0")
+            counts_window = wait_window(self.env, editor.counts_title, known=others)
+            xdotool(self.env, "windowmove", counts_window, str(WINDOW[0] + 20), self.top)
         self.watch = Watch(server, self.pid, [geometry(self.env, self.window)])
         self.allowance = self.watch.settle()
 
     def close(self):
+        """Ends the editor and waits until the X server has taken its windows away, so that the
+        next session's windows are not mistaken for this one's."""
+        self.end_process()
+        wait_gone(self.env, self.window)
+
+    def end_process(self):
         # The editor first: a session bus started for it ends with it. An editor may take the
         # request to end as a close and ask whether to save what was typed; then it is killed.
         for request in (signal.SIGTERM, signal.SIGKILL):
@@ -316,7 +330,7 @@ class Session:
         xdotool(self.env, "key", "ctrl+a", "ctrl+v")
         time.sleep(0.5)
         # Beside the main window, so that the whole text area stays in sight.
-        xdotool(self.env, "windowmove", dialog, str(WINDOW[0] + 200), "0")
+        xdotool(self.env, "windowmove", dialog, str(WINDOW[0] + 200), self.top)
         time.sleep(0.3)
         Watch(self.server, self.pid, self.watch.areas + [geometry(self.env, dialog)]).settle()
         self.known_windows = visible_windows(self.env)

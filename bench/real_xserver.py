@@ -31,7 +31,7 @@ class XServer:
     def __init__(self):
         self.work = tempfile.mkdtemp(prefix="velmora-real-")
         read, write = os.pipe()
-        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "2400x1200x24",
+        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "2400x1600x24",
                                          "-nolisten", "tcp", "-noreset"], pass_fds=[write],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
@@ -133,17 +133,34 @@ def xdotool(env, *arguments):
                           text=True).stdout.strip()
 
 
-def wait_window(env, pattern, timeout=STEP_TIMEOUT, search="--name"):
-    """The newest visible window whose title (or, with search="--classname", whose class name)
-    matches the pattern."""
+def matching_windows(env, pattern, search="--name"):
+    """The visible windows whose title (or, with search="--classname", whose class name) matches
+    the pattern, oldest first."""
+    return subprocess.run(["xdotool", "search", "--onlyvisible", search, pattern], env=env,
+                          capture_output=True, text=True).stdout.split()
+
+
+def wait_window(env, pattern, timeout=STEP_TIMEOUT, search="--name", known=()):
+    """The newest visible window that matches the pattern (see matching_windows) and is not one
+    of the known windows."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", search, pattern], env=env,
-                               capture_output=True, text=True).stdout.split()
+        found = [window for window in matching_windows(env, pattern, search) if window not in known]
         if found:
             return found[-1]
         time.sleep(0.05)
     raise RuntimeError(f"no window {pattern!r} appeared")
+
+
+def wait_gone(env, window, timeout=STEP_TIMEOUT):
+    """Waits until the window no longer exists; a server takes a client's windows away a moment
+    after the client has ended."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if subprocess.run(["xdotool", "getwindowgeometry", window], env=env, capture_output=True).returncode:
+            return
+        time.sleep(0.05)
+    raise RuntimeError(f"the window {window} stayed after its program ended")
 
 
 def visible_windows(env):
