@@ -190,8 +190,14 @@ class Text:
         self.path = os.path.join(server.work, f"text-{row}.txt")
         shutil.copyfile(path, self.path)
         os.sync()
-        self.session = Session(server, editor, row)
         self.ended = False
+        try:
+            self.session = Session(server, editor, row)
+        except (RuntimeError, subprocess.CalledProcessError, OSError) as error:
+            # An editor that cannot run twice at once is reported with why, as a text it refused.
+            self.figures["failed"]["start"] = str(error)
+            self.figures["stopped"] = f"start: {error}"
+            self.ended = True
 
     def step(self, name, action):
         """Runs action unless the text has stopped; says whether it ran without failing."""

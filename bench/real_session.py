@@ -255,7 +255,7 @@ class Session:
         self.server = server
         self.editor = editor
         self.top = str(row * ROW_HEIGHT)
-        self.env = dict(server.env(editor.settings), **editor.environment)
+        self.env = dict(server.env(editor.settings, row), **editor.environment)
         # The windows of a session started before this one.
         others = set(matching_windows(self.env, editor.title, editor.search))
         if editor.counts_title:

@@ -62,12 +62,12 @@ class XServer:
         self.process.wait()
         shutil.rmtree(self.work, ignore_errors=True)
 
-    def env(self, settings):
-        """The environment of one editor's run; settings maps files under its configuration folder
-        to their text."""
-        home = os.path.join(self.work, "home")
+    def env(self, settings, row):
+        """The environment of one editor's run in a row of the screen; settings maps files under its
+        configuration folder to their text."""
+        home = os.path.join(self.work, f"home-{row}")
         shutil.rmtree(home, ignore_errors=True)
-        folders = {name: os.path.join(home, name) for name in ("config", "data", "cache", "runtime")}
+        folders = {name: os.path.join(home, name) for name in ("config", "data", "cache", "runtime", "tmp")}
         for folder in folders.values():
             # exist_ok: a helper the last editor started may still be writing its cache.
             os.makedirs(folder, mode=0o700, exist_ok=True)
@@ -77,10 +77,12 @@ class XServer:
             with open(path, "w") as file:
                 file.write(text)
         # A fresh home for every editor, so none restores a session or recent files of a former run;
-        # settings of its own; real scrollbars instead of overlay indicators.
+        # settings of its own; a temporary folder of its own, so that an editor which keeps to one
+        # instance through a lock there starts a second one beside the first; real scrollbars
+        # instead of overlay indicators.
         return dict(os.environ, DISPLAY=self.display, HOME=home, XDG_CONFIG_HOME=folders["config"],
                     XDG_DATA_HOME=folders["data"], XDG_CACHE_HOME=folders["cache"],
-                    XDG_RUNTIME_DIR=folders["runtime"], GSETTINGS_BACKEND="keyfile",
+                    XDG_RUNTIME_DIR=folders["runtime"], TMPDIR=folders["tmp"], GSETTINGS_BACKEND="keyfile",
                     GTK_OVERLAY_SCROLLING="0", NO_AT_BRIDGE="1")
 
     def key(self, combination):
