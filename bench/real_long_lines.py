@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Drives editors through a text in one long line and the same bytes in ordinary lines on the benchmark's X server.
+# Drives editors through a text in one long line and as many bytes of ordinary lines on the benchmark's X server.
 """The long-line figures, measured as real_session measures a keystroke, each editor started
-afresh for each text; the long line and the same bytes in ordinary lines are open at once, in two
+afresh for each text; the long line and as many bytes of ordinary lines are open at once, in two
 sessions one above the other on the screen:
 
 - Open: from the Return in the open dialog to idle (as real_session). A line at the window's top
@@ -277,7 +277,7 @@ def letters_in_turns(texts, place, name):
 
 
 def measure_texts(server, editor, line_path, lines_path):
-    """The figures of the long line and of the same bytes in ordinary lines, each open in a
+    """The figures of the long line and of as many bytes of ordinary lines, each open in a
     session of its own, one above the other on the screen."""
     texts = []
     try:

@@ -182,7 +182,7 @@ def line_cell(result, figure, show):
 
 
 def long_line_rows(results, sizes):
-    """Rows: figure, one cell per editor (one line, and the same bytes in ordinary lines),
+    """Rows: figure, one cell per editor (one line, and as many bytes of ordinary lines),
     Velmora's own ordinary lines as the reference, the ratio of its long line to them, goal, met."""
     names = list(results)
     for size in sizes:
@@ -217,6 +217,6 @@ def print_long_line_table(table, names):
     print(f"Long lines on Xvfb, {datetime.date.today().isoformat()}: one run of each editor and text, "
           f"{LINE_KEYS} keys {SETTLE_PAUSE * 1e3:.0f} ms apart for each figure, counted until settled, the "
           f"letters the median of {LETTER_BATCHES} such batches, typed into the long line and the ordinary "
-          f"lines in turn; each cell gives the long line and, in brackets, the same bytes in ordinary lines")
+          f"lines in turn; each cell gives the long line and, in brackets, as many bytes of ordinary lines")
     print()
     print_rows(table, names)
