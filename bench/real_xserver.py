@@ -137,7 +137,7 @@ def xdotool(env, *arguments):
 
 def matching_windows(env, pattern, search="--name"):
     """The visible windows whose title (or, with search="--classname", whose class name) matches
-    the pattern, oldest first."""
+    the pattern, in xdotool's order, which lists the newest last."""
     return subprocess.run(["xdotool", "search", "--onlyvisible", search, pattern], env=env,
                           capture_output=True, text=True).stdout.split()
 
