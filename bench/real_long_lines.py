@@ -29,12 +29,11 @@ shows something else is reported with what stopped it."""
 
 import os
 import shutil
-import subprocess
 import sys
 import time
 
 from real_proc import peak_memory
-from real_session import SETTLE_PAUSE, NotSettled, Session, letters, settle_after
+from real_session import SETTLE_PAUSE, STEP_FAILURES, NotSettled, Session, letters, settle_after
 from real_xserver import XServer, geometry, xdotool
 
 LINE_KEYS = 50  # as many letters as a keystroke figure of ordinary lines; 10 left a ratio to noise
@@ -190,14 +189,9 @@ class Text:
         self.path = os.path.join(server.work, f"text-{row}.txt")
         shutil.copyfile(path, self.path)
         os.sync()
-        self.ended = False
-        try:
-            self.session = Session(server, editor, row)
-        except (RuntimeError, subprocess.CalledProcessError, OSError) as error:
-            # An editor that cannot run twice at once is reported with why, as a text it refused.
-            self.figures["failed"]["start"] = str(error)
-            self.figures["stopped"] = f"start: {error}"
-            self.ended = True
+        self.session = None
+        # An editor that cannot run twice at once is reported with why, as a text it refused.
+        self.step("start", lambda: setattr(self, "session", Session(server, editor, row)))
 
     def step(self, name, action):
         """Runs action unless the text has stopped; says whether it ran without failing."""
@@ -207,20 +201,19 @@ class Text:
         try:
             action()
             return True
-        except (RuntimeError, subprocess.CalledProcessError, OSError) as error:
+        except STEP_FAILURES as error:
             self.figures["failed"][name] = str(error)
             # Letters refused or a place not found leave the editor as it was; an editor that did
-            # not open the text or did not settle is not measured further, and ends, so that it
-            # costs the other text nothing.
-            if name in ("open", "Ctrl+End") or isinstance(error, NotSettled):
+            # not start, did not open the text or did not settle is not measured further, and ends,
+            # so that it costs the other text nothing.
+            if name in ("start", "open", "Ctrl+End") or isinstance(error, NotSettled):
                 self.figures["stopped"] = f"{name}: {error}"
                 self.end()
             return False
 
     def open_and_move(self):
         """Opens the text, and takes the keys that move through all of it."""
-        session = self.session
-        self.step("open", lambda: self.figures.__setitem__("open_idle", open_text(session, self.path)))
+        self.step("open", lambda: self.figures.__setitem__("open_idle", open_text(self.session, self.path)))
         if self.one_line:
             self.step("Ctrl+End", self.far_end_and_start)
         for name, figure, first, second in (("End and Home", "end", "End", "Home"),
@@ -246,9 +239,9 @@ class Text:
             self.session.go_to_middle()
 
     def end(self):
-        if not self.ended:
-            self.ended = True
-            self.session.close()
+        if self.session:
+            session, self.session = self.session, None
+            session.close()
 
 
 def letters_in_turns(texts, place, name):
@@ -310,7 +303,7 @@ def measure_far_end(server, editor, line_path, line_figures):
         short_end = capture(session)
         press(session, "ctrl+Home")
         short_home = capture(session)
-    except (RuntimeError, subprocess.CalledProcessError, OSError) as error:
+    except STEP_FAILURES as error:
         return f"not measured: {error}"
     finally:
         session.close()

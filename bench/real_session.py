@@ -148,6 +148,11 @@ class NotSettled(RuntimeError):
     pass
 
 
+# What a step of a measured run may fail with: the editor not doing what was asked, a tool that
+# failed, a file or process that is gone.
+STEP_FAILURES = (RuntimeError, subprocess.CalledProcessError, OSError)
+
+
 def settle_after(pid, since, timeout):
     """The moment, at or after since, from which the process uses at most SETTLE_TICKS clock ticks
     in the next SETTLE_SPAN, and its CPU time at that moment."""
@@ -287,10 +292,6 @@ class Session:
     def close(self):
         """Ends the editor and waits until the X server has taken its windows away, so that the
         next session's windows are not mistaken for this one's."""
-        self.end_process()
-        wait_gone(self.env, self.window)
-
-    def end_process(self):
         # The editor first: a session bus started for it ends with it. An editor may take the
         # request to end as a close and ask whether to save what was typed; then it is killed.
         for request in (signal.SIGTERM, signal.SIGKILL):
@@ -300,11 +301,13 @@ class Session:
                 pass
             try:
                 self.process.wait(timeout=10)
-                return
+                break
             except subprocess.TimeoutExpired:
                 pass
-        self.process.kill()
-        self.process.wait()
+        else:
+            self.process.kill()
+            self.process.wait()
+        wait_gone(self.env, self.window)
 
     def focus(self):
         xdotool(self.env, "windowfocus", "--sync", self.window)
@@ -510,7 +513,7 @@ def measure_into(results, server, editor, size, path, repetitions):
     try:
         runs = measure(server, editor, path, repetitions)
         results[editor.name][size] = {figure: earlier[figure] + runs[figure] for figure in FIGURES}
-    except (RuntimeError, subprocess.CalledProcessError, OSError) as error:
+    except STEP_FAILURES as error:
         results[editor.name][size] = str(error)
 
 
