@@ -223,10 +223,13 @@ void NotifySelectionChanged(TEditControl* Control, const TSelection& Selection)
     QAccessible::updateAccessibility(&Selected);
 }
 
-// A scroll bar whose thumb, when only its value changes, is drawn again where it was and where it
-// is now, not along the whole bar: a jump from one end of a long line, or of the text, to the other
-// moves the thumb across the bar on every key. While a mouse button is held on it, the toolkit draws it
-// whole with its pressed looks; the part the mouse is over is shown as the toolkit shows it.
+// A scroll bar whose thumb, when its value, range or page changes, is drawn again where it was and
+// where it is now, not along the whole bar: a jump from one end of a long line, or of the text, to
+// the other moves the thumb across the bar on every key, and typing into the longest line widens the
+// range every few dozen letters. A bar with nothing to scroll, or that had nothing to scroll when it
+// was drawn, is drawn whole, as a style may draw it as disabled. While a mouse button is held on it,
+// the toolkit draws it whole with its pressed looks; the part the mouse is over is shown as the
+// toolkit shows it.
 class TThumbScrollBar : public QScrollBar {
 public:
     explicit TThumbScrollBar(Qt::Orientation Orientation) : QScrollBar(Orientation) {}
@@ -259,7 +262,8 @@ protected:
 
     void sliderChange(SliderChange Change) override
     {
-        if (Change != SliderValueChange || FHeld || FThumbShown.isNull()) {
+        if (Change == SliderOrientationChange || FHeld || FThumbShown.isNull() || FEmptyShown ||
+            minimum() == maximum()) {
             QScrollBar::sliderChange(Change);
             return;
         }
@@ -276,6 +280,7 @@ protected:
     void paintEvent(QPaintEvent* Event) override
     {
         FThumbShown = Thumb();
+        FEmptyShown = minimum() == maximum();
         if (FHeld) {
             QScrollBar::paintEvent(Event);
             return;
@@ -311,6 +316,7 @@ private:
     }
 
     QRect FThumbShown;  // where the thumb was drawn last
+    bool FEmptyShown = false;  // the bar had nothing to scroll when it was drawn last
     QStyle::SubControl FHovered = QStyle::SC_None;
     bool FHeld = false;  // a mouse button is held on the bar
 };

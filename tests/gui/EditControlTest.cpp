@@ -616,8 +616,8 @@ bool LooksAlike(const QImage& One, const QImage& Other)
 }
 
 // A key draws again only the lines it changes, a jump along long lines only the rows that hold
-// lines, and a moved thumb of either scroll bar only where it was and is: what the screen shows
-// after each key is what a drawing of the whole viewport and of the whole bars shows.
+// lines, and a moved or resized thumb of either scroll bar only where it was and is: what the screen
+// shows after each key is what a drawing of the whole viewport and of the whole bars shows.
 TEST_F(EditControlTest, ShowsAfterEachKeyWhatAWholeDrawingShows)
 {
     Control->clearFocus();  // no caret blinking between the two pictures
@@ -640,6 +640,12 @@ TEST_F(EditControlTest, ShowsAfterEachKeyWhatAWholeDrawingShows)
         {"long lines", "kurz\r\n" + Long + "\r\n" + Long.substr(0, Long.size() / 2), 0,
          {K(Qt::Key_Down), K(Qt::Key_End), K(Qt::Key_Home), K(Qt::Key_End), T("y"), K(Qt::Key_Down), K(Qt::Key_End),
           K(Qt::Key_Up), K(Qt::Key_Home, Ctrl), K(Qt::Key_End, Ctrl), K(Qt::Key_Home, Shift), K(Qt::Key_Backspace)}},
+        // Letters at the start of the longest line widen the horizontal range in steps; emptying
+        // the line leaves nothing to scroll, and undoing it brings the range back.
+        {"a growing line", Long.substr(0, 120), 0,
+         {T("abcdefghijklmnopqrstuvwxyz"), T("abcdefghijklmnopqrstuvwxyz"), T("abcdefghijklmnopqrstuvwxyz"),
+          T("abcdefghijklmnopqrstuvwxyz"), T("abcdefghijklmnopqrstuvwxyz"), T("abcdefghijklmnopqrstuvwxyz"),
+          K(Qt::Key_End, Shift), K(Qt::Key_Backspace), T("x"), K(Qt::Key_Z, Ctrl), K(Qt::Key_Z, Ctrl)}},
     };
     QScreen* Screen = Control->screen();
     const auto Shown = [&](QWidget* Widget) {
