@@ -346,6 +346,12 @@ TEditControl::TEditControl(QWidget* Parent) : QAbstractScrollArea(Parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBar(new TThumbScrollBar(Qt::Horizontal));
     setVerticalScrollBar(new TThumbScrollBar(Qt::Vertical));
+    // The scroll area lays its bars out again after every change of their range, and raises the
+    // two in turn, which draws both whole: about every eighty letters typed into the longest line.
+    // Where the bars go depends only on whether there is anything to scroll, so UpdateScrollBars
+    // asks for the layout when that changes.
+    for (QScrollBar* Bar : {horizontalScrollBar(), verticalScrollBar()})
+        disconnect(Bar, &QAbstractSlider::rangeChanged, this, nullptr);
     AccessibilityListens();  // watches from now on
     MeasureFont();
     TextChanged();
@@ -476,6 +482,11 @@ int64_t TEditControl::HorizontalOffset() const
 // pixels.
 void TEditControl::UpdateScrollBars()
 {
+    const auto Scrolls = [this] {
+        return std::pair(horizontalScrollBar()->minimum() < horizontalScrollBar()->maximum(),
+                         verticalScrollBar()->minimum() < verticalScrollBar()->maximum());
+    };
+    const auto Scrolled = Scrolls();
     const int Lines = FLines.LineCount();
     verticalScrollBar()->setRange(0, std::max(0, Lines - VisibleLines()));
     verticalScrollBar()->setPageStep(VisibleLines());
@@ -488,6 +499,8 @@ void TEditControl::UpdateScrollBars()
     horizontalScrollBar()->setRange(0, static_cast<int>(Beyond / FHorizontalScale));
     horizontalScrollBar()->setPageStep(std::max(1, static_cast<int>(viewport()->width() / FHorizontalScale)));
     horizontalScrollBar()->setSingleStep(std::max<int>(1, static_cast<int>(3 * FCharWidth / FHorizontalScale)));
+    if (Scrolls() != Scrolled)
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
 }
 
 int64_t TEditControl::CaretX() const

@@ -675,6 +675,43 @@ TEST_F(EditControlTest, ShowsAfterEachKeyWhatAWholeDrawingShows)
     }
 }
 
+// A bar shown as needed comes when a line grows wider than the viewport or the lines taller, and
+// goes when they shrink back; both then stay where they were while the range changes.
+TEST_F(EditControlTest, ShowsAScrollBarAsNeededWhileThereIsSomethingToScroll)
+{
+    const std::string Wide(200, 'w');
+    const struct {
+        TStroke Key;
+        bool Horizontal;
+        bool Vertical;
+    } Steps[] = {
+        {T(Wide.c_str()), true, false},      // wider than the viewport
+        {T(Wide.c_str()), true, false},      // wider still: the range changes, the bar stays
+        {K(Qt::Key_Z, Ctrl), false, false},  // back to the short line
+        {K(Qt::Key_Y, Ctrl), true, false},
+        {K(Qt::Key_A, Ctrl), true, false},
+        {T("x"), false, false},              // the whole text replaced by a letter
+        {K(Qt::Key_Return), false, false},
+    };
+    Start("kurz", 4, 4);
+    const auto Shown = [&](bool Horizontal, bool Vertical) {
+        return QTest::qWaitFor([&] {
+            return Control->horizontalScrollBar()->isVisible() == Horizontal &&
+                   Control->verticalScrollBar()->isVisible() == Vertical;
+        });
+    };
+    ASSERT_TRUE(Shown(false, false));
+    for (size_t Step = 0; Step < std::size(Steps); ++Step) {
+        Do(Steps[Step].Key);
+        EXPECT_TRUE(Shown(Steps[Step].Horizontal, Steps[Step].Vertical)) << "after key " << Step;
+    }
+    for (int Line = 0; Line < 40; ++Line)
+        Do(K(Qt::Key_Return));
+    EXPECT_TRUE(Shown(false, true)) << "after many lines";
+    Do(K(Qt::Key_Z, Ctrl));
+    EXPECT_TRUE(Shown(false, false)) << "after the lines went back";
+}
+
 TEST_F(EditControlTest, ContextMenuOffersTheEditingCommands)
 {
     const auto Choose = [&](const QString& Command, QStringList* Captions = nullptr) {
