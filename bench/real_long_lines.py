@@ -14,7 +14,8 @@ sessions one above the other on the screen:
   same way, and the seconds from the last of them until settled; the median of LETTER_BATCHES such
   batches (one only where a batch takes more than BATCH_BUDGET seconds), typed one batch in the
   long line and one in the ordinary lines in turn, so that the machine's speed, which moves within
-  minutes, weighs on a letter in either alike.
+  minutes, weighs on a letter in either alike. The ratio of a letter in the long line to one in
+  ordinary lines is the median of the ratios of the batches typed one after the other.
   Letters that change nothing on the screen were refused (an editor that opens such a line
   read-only). The middle of the long line is reached by a jump to the middle of the horizontal
   scroll bar and a click into the line; the middle of the ordinary lines as real_session reaches it.
@@ -29,6 +30,7 @@ shows something else is reported with what stopped it."""
 
 import os
 import shutil
+import statistics
 import sys
 import time
 
@@ -39,8 +41,10 @@ from real_xserver import XServer, geometry, xdotool
 LINE_KEYS = 50  # as many letters as a keystroke figure of ordinary lines; 10 left a ratio to noise
 # One batch of letters left the ratio of a letter in a long line to one in ordinary lines to noise
 # too (the same letters measured 0.31 to 0.62 ms in one run), and three still let the three places
-# of one text in ordinary lines differ by a third; a slow editor types one batch only.
-LETTER_BATCHES = 5
+# of one text in ordinary lines differ by a third; a slow editor types one batch only. The median
+# batch of each text still took its two halves from minutes in which the machine's speed differed
+# by up to half: the ratio is taken of batches typed one right after the other.
+LETTER_BATCHES = 7
 BATCH_BUDGET = 10
 LINE_TIMEOUT = 60
 TAIL = 4000
@@ -248,7 +252,8 @@ def letters_in_turns(texts, place, name):
     """Types LETTER_BATCHES batches of letters at place into each text, one batch in each text in
     turn, so that what the machine does meanwhile weighs on both alike; a text whose first batch
     took more than BATCH_BUDGET types that one only. Each text's figure is its batch with the
-    median CPU."""
+    median CPU; the first text's ratio to the second is the median of the ratios of their batches
+    typed one after the other."""
     batches = {text: [] for text in texts}
     typing = []
     for text in texts:
@@ -267,6 +272,10 @@ def letters_in_turns(texts, place, name):
     for text, typed in batches.items():
         if typed and name not in text.figures["failed"]:
             text.figures[f"letter_{place}"], text.figures[f"settled_{place}"] = sorted(typed)[len(typed) // 2]
+    first, second = (batches[text] for text in texts)
+    ratios = [one[0] / other[0] for one, other in zip(first, second) if other[0]]
+    if ratios and all(name not in text.figures["failed"] for text in texts):
+        texts[0].figures[f"letter_ratio_{place}"] = statistics.median(ratios)
 
 
 def measure_texts(server, editor, line_path, lines_path):

@@ -154,15 +154,15 @@ def print_rows(table, names):
         print(f"| {label} | {' | '.join(cells)} | {reference_cell} | {shown_ratio} | {goal} | {verdict} |")
 
 
-LINE_PLAN = [("open to idle", "open_idle", milliseconds, ("≤ 0.3 s", lambda own, short: own <= 0.3)),
-             ("End and Home in turn, per key", "end", milliseconds, ("≤ 1 ms", lambda own, short: own <= 0.001)),
+LINE_PLAN = [("open to idle", "open_idle", milliseconds, ("≤ 0.3 s", lambda own, ratio: own <= 0.3)),
+             ("End and Home in turn, per key", "end", milliseconds, ("≤ 1 ms", lambda own, ratio: own <= 0.001)),
              ("Ctrl+End and Ctrl+Home in turn, per key", "ctrl_end", milliseconds,
-              ("≤ 1 ms", lambda own, short: own <= 0.001))]
+              ("≤ 1 ms", lambda own, ratio: own <= 0.001))]
 for _place in ("start", "middle", "end"):
     LINE_PLAN += [(f"a letter at its {_place}", f"letter_{_place}", milliseconds,
-                   ("≤ 1.2× short lines", lambda own, short: short is not None and own <= 1.2 * short)),
+                   ("≤ 1.2× short lines", lambda own, ratio: ratio is not None and ratio <= 1.2)),
                   (f"settled after the last letter at its {_place}", f"settled_{_place}", milliseconds,
-                   ("at once (≤ 0.1 s)", lambda own, short: own <= 0.1))]
+                   ("at once (≤ 0.1 s)", lambda own, ratio: own <= 0.1))]
 LINE_PLAN += [("peak memory", "peak", megabytes, None)]
 
 
@@ -191,7 +191,9 @@ def long_line_rows(results, sizes):
             own = results[OWN][size]["line"].get(figure) if OWN in results else None
             short = results[OWN][size]["lines"].get(figure) if OWN in results else None
             ratio = own / short if own is not None and short else None
-            met = goal[1](own, short) if goal and own is not None else None
+            if figure.startswith("letter_") and OWN in results:
+                ratio = results[OWN][size]["line"].get(figure.replace("letter_", "letter_ratio_"))
+            met = goal[1](own, ratio) if goal and own is not None else None
             yield (f"One line of {size_name(size)}: {label}", cells,
                    "" if short is None else f"Velmora, lines: {show(short)}", ratio, goal[0] if goal else "", met)
         cells = [far_end_cell(results[name][size]["far_end"]) for name in names]
@@ -217,6 +219,7 @@ def print_long_line_table(table, names):
     print(f"Long lines on Xvfb, {datetime.date.today().isoformat()}: one run of each editor and text, "
           f"{LINE_KEYS} keys {SETTLE_PAUSE * 1e3:.0f} ms apart for each figure, counted until settled, the "
           f"letters the median of {LETTER_BATCHES} such batches, typed into the long line and the ordinary "
-          f"lines in turn; each cell gives the long line and, in brackets, as many bytes of ordinary lines")
+          f"lines in turn, and their ratio the median of the ratios of batches typed one after the other; "
+          f"each cell gives the long line and, in brackets, as many bytes of ordinary lines")
     print()
     print_rows(table, names)
