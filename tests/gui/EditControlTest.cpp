@@ -675,8 +675,8 @@ TEST_F(EditControlTest, ShowsAfterEachKeyWhatAWholeDrawingShows)
     }
 }
 
-// A bar shown as needed comes when a line grows wider than the viewport or the lines taller, and
-// goes when they shrink back; both then stay where they were while the range changes.
+// A bar shown as needed comes when a line grows wider than the viewport or the lines taller, stays
+// while its range changes, and goes when they shrink back.
 TEST_F(EditControlTest, ShowsAScrollBarAsNeededWhileThereIsSomethingToScroll)
 {
     const std::string Wide(200, 'w');
