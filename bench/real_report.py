@@ -188,11 +188,13 @@ def long_line_rows(results, sizes):
     for size in sizes:
         for label, figure, show, goal in LINE_PLAN:
             cells = [line_cell(results[name][size], figure, show) for name in names]
-            own = results[OWN][size]["line"].get(figure) if OWN in results else None
-            short = results[OWN][size]["lines"].get(figure) if OWN in results else None
-            ratio = own / short if own is not None and short else None
-            if figure.startswith("letter_") and OWN in results:
-                ratio = results[OWN][size]["line"].get(figure.replace("letter_", "letter_ratio_"))
+            line, lines = (results[OWN][size][text] for text in ("line", "lines")) if OWN in results else ({}, {})
+            own, short = line.get(figure), lines.get(figure)
+            # A letter's ratio is taken of batches typed one after the other, not of the medians.
+            if figure.startswith("letter_"):
+                ratio = line.get(figure.replace("letter_", "letter_ratio_"))
+            else:
+                ratio = own / short if own is not None and short else None
             met = goal[1](own, ratio) if goal and own is not None else None
             yield (f"One line of {size_name(size)}: {label}", cells,
                    "" if short is None else f"Velmora, lines: {show(short)}", ratio, goal[0] if goal else "", met)

@@ -627,6 +627,7 @@ TEST_F(EditControlTest, ShowsAfterEachKeyWhatAWholeDrawingShows)
     std::string Long;
     for (int Word = 0; Word < 3000; ++Word)
         Long += "Wort" + std::to_string(Word) + (Word % 7 ? " " : "\t");
+    const TStroke Alphabet = T("abcdefghijklmnopqrstuvwxyz");
     const struct {
         const char* Name;
         std::string Text;
@@ -643,9 +644,8 @@ TEST_F(EditControlTest, ShowsAfterEachKeyWhatAWholeDrawingShows)
         // Letters at the start of the longest line widen the horizontal range in steps; emptying
         // the line leaves nothing to scroll, and undoing it brings the range back.
         {"a growing line", Long.substr(0, 120), 0,
-         {T("abcdefghijklmnopqrstuvwxyz"), T("abcdefghijklmnopqrstuvwxyz"), T("abcdefghijklmnopqrstuvwxyz"),
-          T("abcdefghijklmnopqrstuvwxyz"), T("abcdefghijklmnopqrstuvwxyz"), T("abcdefghijklmnopqrstuvwxyz"),
-          K(Qt::Key_End, Shift), K(Qt::Key_Backspace), T("x"), K(Qt::Key_Z, Ctrl), K(Qt::Key_Z, Ctrl)}},
+         {Alphabet, Alphabet, Alphabet, Alphabet, Alphabet, Alphabet, K(Qt::Key_End, Shift), K(Qt::Key_Backspace),
+          T("x"), K(Qt::Key_Z, Ctrl), K(Qt::Key_Z, Ctrl)}},
     };
     QScreen* Screen = Control->screen();
     const auto Shown = [&](QWidget* Widget) {
