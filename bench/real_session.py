@@ -458,39 +458,30 @@ def letters(count):
     return [LETTERS[index % len(LETTERS)] for index in range(count)]
 
 
-def measure(server, editor, path, repetitions):
-    """The runs of every figure for one editor and one text; each run starts the editor afresh.
-    No further run starts once RUN_BUDGET is spent: a peer may need minutes for one large text."""
-    runs = {figure: [] for figure in FIGURES}
+def measure(server, editor, path):
+    """One run of every figure for one editor and one text, the editor started afresh."""
     copy = os.path.join(server.work, "text.txt")
     saved = copy if editor.save_keys == [["ctrl+s"]] else os.path.join(server.work, "saved.txt")
-    started = time.monotonic()
-    for run in range(repetitions):
-        if run and time.monotonic() - started > RUN_BUDGET:
-            break
-        shutil.copyfile(path, copy)
-        if os.path.exists(saved) and saved != copy:
-            os.remove(saved)
-        # Nothing of the copy left to write back while the editor is measured.
-        os.sync()
-        session = Session(server, editor)
-        try:
-            shown, idle = session.open(copy)
-            session.go_to_middle()
-            # The letters until settled come first, so that they pay for the first key after the
-            # jump as a user does.
-            cpu_per_key_settled, settled = session.keys_until_settled(letters(SETTLE_KEYS))
-            cpu_per_key, lag = session.type_keys()
-            save = session.save(saved)
-            peak = peak_memory(session.pid)
-        finally:
-            session.close()
-        # The keys typed, one byte each, if the editor kept the text's encoding and line ends.
-        bytes_added = os.path.getsize(saved) - os.path.getsize(path)
-        for figure, value in zip(FIGURES, (cpu_per_key, lag, cpu_per_key_settled, settled, shown, idle, save, peak,
-                                           bytes_added)):
-            runs[figure].append(value)
-    return runs
+    shutil.copyfile(path, copy)
+    if os.path.exists(saved) and saved != copy:
+        os.remove(saved)
+    # Nothing of the copy left to write back while the editor is measured.
+    os.sync()
+    session = Session(server, editor)
+    try:
+        shown, idle = session.open(copy)
+        session.go_to_middle()
+        # The letters until settled come first, so that they pay for the first key after the
+        # jump as a user does.
+        cpu_per_key_settled, settled = session.keys_until_settled(letters(SETTLE_KEYS))
+        cpu_per_key, lag = session.type_keys()
+        save = session.save(saved)
+        peak = peak_memory(session.pid)
+    finally:
+        session.close()
+    # The keys typed, one byte each, if the editor kept the text's encoding and line ends.
+    bytes_added = os.path.getsize(saved) - os.path.getsize(path)
+    return dict(zip(FIGURES, (cpu_per_key, lag, cpu_per_key_settled, settled, shown, idle, save, peak, bytes_added)))
 
 
 def editors(program, floor_program, peer_names):
@@ -499,38 +490,37 @@ def editors(program, floor_program, peer_names):
         peer for peer in peers() if peer_names is None or peer.name in peer_names]
 
 
-# The program and the floor it is judged against take turns run by run, so that what the machine
-# does meanwhile weighs on both alike; the peers follow, each in runs of its own.
-IN_TURNS = ("Velmora", "Floor")
-
-
-def measure_into(results, server, editor, size, path, repetitions):
-    """Adds repetitions runs of the editor in one text to results; an error ends its runs there."""
+def measure_into(results, server, editor, size, path):
+    """Adds a run of the editor in one text to results; an error ends its runs there."""
     print(f"  {editor.name}, {size // 1024} KB ...", file=sys.stderr, flush=True)
     earlier = results.setdefault(editor.name, {}).get(size, {figure: [] for figure in FIGURES})
     if isinstance(earlier, str):
         return
     try:
-        runs = measure(server, editor, path, repetitions)
-        results[editor.name][size] = {figure: earlier[figure] + runs[figure] for figure in FIGURES}
+        run = measure(server, editor, path)
+        results[editor.name][size] = {figure: earlier[figure] + [run[figure]] for figure in FIGURES}
     except STEP_FAILURES as error:
         results[editor.name][size] = str(error)
 
 
 def measure_all(editors, texts, repetitions):
-    """{editor name: {text size: runs or the error that stopped them}} for each editor."""
+    """{editor name: {text size: runs or the error that stopped them}} for each editor.
+
+    The editors take turns run by run, so that what the machine does meanwhile (its speed moves
+    by half within minutes) weighs on all of them alike. An editor whose runs of a text have
+    taken RUN_BUDGET starts no further one there: a peer may need minutes for one large text."""
     results = {}
     server = XServer()
-    in_turns = [editor for editor in editors if editor.name in IN_TURNS]
     try:
         for size, path in texts.items():
+            spent = {editor.name: 0.0 for editor in editors}
             for _ in range(repetitions):
-                for editor in in_turns:
-                    measure_into(results, server, editor, size, path, 1)
-        for editor in editors:
-            if editor not in in_turns:
-                for size, path in texts.items():
-                    measure_into(results, server, editor, size, path, repetitions)
+                for editor in editors:
+                    if spent[editor.name] > RUN_BUDGET:
+                        continue
+                    started = time.monotonic()
+                    measure_into(results, server, editor, size, path)
+                    spent[editor.name] += time.monotonic() - started
     finally:
         server.close()
     return results

@@ -9,6 +9,7 @@
 #include "Session.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -30,11 +31,30 @@ void LoadToolkitTranslations()
         delete Translation;
 }
 
+// On X11 the toolkit hands a window's pixels to the server in shared memory, and before it draws
+// again into a part the server may not have read yet, it waits for the server: a round trip.
+// Typing draws the caret's line and the counts window's labels again at every key, so every key
+// waited twice. Sent through the connection, a line's pixels cost a copy and no wait; a window
+// drawn whole costs a little more that way (a page key about a third of a millisecond). The
+// setting is read once, when the toolkit connects; programs started later get the user's
+// environment as it was.
+constexpr char NoSharedImages[] = "QT_XCB_NO_MITSHM";
+
+void CreateToolkit(int& argc, char** argv)
+{
+    const bool UserSetting = qEnvironmentVariableIsSet(NoSharedImages);
+    if (!UserSetting)
+        qputenv(NoSharedImages, QByteArrayLiteral("1"));
+    Toolkit = new QApplication(argc, argv);
+    if (!UserSetting)
+        qunsetenv(NoSharedImages);
+}
+
 }
 
 void InitializePlatform(int& argc, char** argv)
 {
-    Toolkit = new QApplication(argc, argv);
+    CreateToolkit(argc, argv);
     LoadToolkitTranslations();
     InstallAccessibility();
     Application = new TApplication;
