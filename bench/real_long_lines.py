@@ -43,8 +43,11 @@ LINE_KEYS = 50  # as many letters as a keystroke figure of ordinary lines; 10 le
 # too (the same letters measured 0.31 to 0.62 ms in one run), and three still let the three places
 # of one text in ordinary lines differ by a third; a slow editor types one batch only. The median
 # batch of each text still took its two halves from minutes in which the machine's speed differed
-# by up to half: the ratio is taken of batches typed one right after the other.
-LETTER_BATCHES = 7
+# by up to half: the ratio is taken of batches typed one right after the other. A batch runs
+# either at one speed or at about half of it (seemingly as the scheduler places the program's two
+# threads), so a pair's ratio is often off by twice either way; eleven pairs leave their median
+# to such a pair less often than seven did.
+LETTER_BATCHES = 11
 BATCH_BUDGET = 10
 LINE_TIMEOUT = 60
 TAIL = 4000
