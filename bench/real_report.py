@@ -140,7 +140,8 @@ def print_table(table, names, repetitions):
     print(f"The real program on Xvfb, keys from xdotool, {datetime.date.today().isoformat()}: medians "
           f"of {repetitions} runs (lowest–highest), the editors in turns run by run; {SETTLE_KEYS} letters "
           f"{SETTLE_PAUSE * 1e3:.0f} ms apart counted until settled, then {KEYS} keys {KEY_PAUSE * 1e3:.0f} ms "
-          f"apart counted less the idle allowance; statistics window shown in Velmora, counts window in the floor program")
+          f"apart counted less the idle allowance; statistics window shown in Velmora, counts window in the "
+          f"floor program")
     print()
     print_rows(table, names)
 
