@@ -492,10 +492,10 @@ def editors(program, floor_program, peer_names):
 
 def measure_into(results, server, editor, size, path):
     """Adds a run of the editor in one text to results; an error ends its runs there."""
-    print(f"  {editor.name}, {size // 1024} KB ...", file=sys.stderr, flush=True)
     earlier = results.setdefault(editor.name, {}).get(size, {figure: [] for figure in FIGURES})
     if isinstance(earlier, str):
         return
+    print(f"  {editor.name}, {size // 1024} KB ...", file=sys.stderr, flush=True)
     try:
         run = measure(server, editor, path)
         results[editor.name][size] = {figure: earlier[figure] + [run[figure]] for figure in FIGURES}
